@@ -1,0 +1,17 @@
+#include "Backend.h"
+
+#include "SysUtils.h"
+
+namespace {
+std::unique_ptr<TBackend>& Current() {
+  static std::unique_ptr<TBackend> backend;
+  return backend;
+}
+}  // namespace
+
+TBackend& Backend() {
+  if (!Current()) throw EInvalidOperation("No backend installed");
+  return *Current();
+}
+
+void SetBackend(std::unique_ptr<TBackend> backend) { Current() = std::move(backend); }

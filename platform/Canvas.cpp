@@ -1,0 +1,165 @@
+#include "Canvas.h"
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Graphic.h"
+#include "Surface.h"
+
+void TFont::Assign(const TPersistent* Source) {
+  if (const auto* f = dynamic_cast<const TFont*>(Source)) {
+    *this = *f;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TCanvas::Bind(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  FSurface = surface;
+  FOrigin = origin;
+  FClip = surface ? clip.Intersection(Rect(0, 0, surface->w, surface->h)) : TRect{};
+}
+
+void TCanvas::BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest,
+                       TColor colorKey) {
+  if (!FSurface || !src || srcRect.IsEmpty() || dest.IsEmpty() || FClip.IsEmpty()) return;
+  SDL_Rect s = Surface::ToSdl(srcRect);
+  SDL_Rect d = Surface::ToSdl(dest.Offset(FOrigin.X, FOrigin.Y));
+  SDL_Rect clip = Surface::ToSdl(FClip);
+  SDL_SetClipRect(FSurface, &clip);
+  const bool keyed = colorKey != clNone;
+  if (keyed) SDL_SetColorKey(src, SDL_TRUE, Surface::MapColor(colorKey & 0xFFFFFF));
+  // SDL clips the source rectangle to the source surface and moves or scales the destination
+  // with it, so nothing outside the source is read.
+  if (s.w == d.w && s.h == d.h)
+    SDL_BlitSurface(src, &s, FSurface, &d);
+  else
+    SDL_BlitScaled(src, &s, FSurface, &d);
+  if (keyed) SDL_SetColorKey(src, SDL_FALSE, 0);
+  SDL_SetClipRect(FSurface, nullptr);
+  Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
+  if (!source.FSurface) return;
+  // The source rectangle is in the source canvas's coordinates, limited to its clip.
+  const TRect inSurface = sourceRect.Offset(source.FOrigin.X, source.FOrigin.Y);
+  const TRect readable = inSurface.Intersection(source.FClip);
+  if (readable.IsEmpty() || dest.IsEmpty()) return;
+  if (readable == inSurface) {
+    BlitFrom(source.FSurface, inSurface, dest, clNone);
+    return;
+  }
+  // Scale the destination with the part of the source that may be read.
+  const double sx = static_cast<double>(dest.Width()) / inSurface.Width();
+  const double sy = static_cast<double>(dest.Height()) / inSurface.Height();
+  const TRect part{dest.Left + static_cast<int>((readable.Left - inSurface.Left) * sx),
+                   dest.Top + static_cast<int>((readable.Top - inSurface.Top) * sy),
+                   dest.Left + static_cast<int>((readable.Right - inSurface.Left) * sx),
+                   dest.Top + static_cast<int>((readable.Bottom - inSurface.Top) * sy)};
+  BlitFrom(source.FSurface, readable, part, clNone);
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(*this, Bounds(x, y, graphic->Width(), graphic->Height()));
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(*this, rect);
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+  const TPoint p{x + FOrigin.X, y + FOrigin.Y};
+  if (!FClip.Contains(p)) return CLR_INVALID;
+  return Surface::ReadPixel(FSurface, p.X, p.Y);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  const TPoint p{x + FOrigin.X, y + FOrigin.Y};
+  if (!FClip.Contains(p)) return;
+  Surface::WritePixel(FSurface, p.X, p.Y, color);
+  Changed();
+}
+
+void TCanvas::FillSurfaceRect(const TRect& canvasRect, TColor color) {
+  const TRect r = canvasRect.Offset(FOrigin.X, FOrigin.Y).Intersection(FClip);
+  if (!FSurface || r.IsEmpty()) return;
+  SDL_Rect sr = Surface::ToSdl(r);
+  SDL_FillRect(FSurface, &sr, Surface::MapColor(color));
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (Brush.Style == bsClear) return;
+  FillSurfaceRect(r, Brush.Color);
+  Changed();
+}
+
+void TCanvas::Line(int x1, int y1, int x2, int y2) {
+  if (Pen.Style == psClear) return;
+  // Dash patterns in pixels: on, off, on, off ...
+  static constexpr int dash[] = {6, 2}, dot[] = {1, 1}, dashDot[] = {6, 2, 1, 2},
+                       dashDotDot[] = {6, 2, 1, 2, 1, 2};
+  const int* pattern = nullptr;
+  int count = 0;
+  switch (Pen.Style) {
+    case psDash: pattern = dash, count = 2; break;
+    case psDot: pattern = dot, count = 2; break;
+    case psDashDot: pattern = dashDot, count = 4; break;
+    case psDashDotDot: pattern = dashDotDot, count = 6; break;
+    default: break;
+  }
+  const int dx = (x2 > x1) - (x2 < x1), dy = (y2 > y1) - (y2 < y1);
+  const int length = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  if (length == 0) return;
+  if (!pattern) {
+    const TRect r = dx ? Rect(std::min(x1, x2 + 1), y1, std::max(x1 + 1, x2), y1 + 1)
+                       : Rect(x1, std::min(y1, y2 + 1), x1 + 1, std::max(y1 + 1, y2));
+    FillSurfaceRect(r, Pen.Color);
+  } else {
+    int segment = 0, left = pattern[0];
+    for (int i = 0; i < length; ++i) {
+      if (segment % 2 == 0) {
+        const TPoint p{x1 + dx * i + FOrigin.X, y1 + dy * i + FOrigin.Y};
+        if (FClip.Contains(p)) Surface::WritePixel(FSurface, p.X, p.Y, Pen.Color);
+      }
+      if (--left == 0) {
+        segment = (segment + 1) % count;
+        left = pattern[segment];
+      }
+    }
+  }
+  Changed();
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  if (Brush.Style != bsClear) FillSurfaceRect(Rect(left, top, right, bottom), Brush.Color);
+  if (Pen.Style != psClear) {
+    Line(left, top, right - 1, top);
+    Line(right - 1, top, right - 1, bottom - 1);
+    Line(right - 1, bottom - 1, left, bottom - 1);
+    Line(left, bottom - 1, left, top);
+  }
+  Changed();
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  if (!FSurface || text.empty()) return;
+  if (Brush.Style != bsClear)
+    FillSurfaceRect(Bounds(x, y, TextWidth(text), TextHeight(text)), Brush.Color);
+  Fonts::Draw(FSurface, FClip, x + FOrigin.X, y + FOrigin.Y, Font.Name, Font.Height, Font.Style,
+              Font.Color, text);
+  Changed();
+}
+
+int TCanvas::TextWidth(const std::string& text) const {
+  return Fonts::Measure(Font.Name, Font.Height, Font.Style, text).Width;
+}
+
+int TCanvas::TextHeight(const std::string& text) const {
+  return Fonts::Measure(Font.Name, Font.Height, Font.Style, text).Height;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The component base: ownership, names, tags and the component states.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Types.h"
+
+enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
+
+class TPropList;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+  virtual const char* ClassName() const { return "TObject"; }
+};
+
+class TPersistent : public TObject {
+ public:
+  const char* ClassName() const override { return "TPersistent"; }
+  // Copies the content of Source; the base knows no content and refuses.
+  virtual void Assign(const TPersistent* Source);
+};
+
+class TComponent : public TPersistent {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+  const char* ClassName() const override { return "TComponent"; }
+
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int index) const { return FComponents.at(index); }
+  TComponent* FindComponent(const std::string& name) const;
+
+  const std::string& Name() const { return FName; }
+  virtual void SetName(const std::string& value) { FName = value; }
+  int32_t Tag() const { return FTag; }
+  void SetTag(int32_t value) { FTag = value; }
+
+  TComponentState ComponentState() const { return FComponentState; }
+  // Called by the form reader before and after the properties are applied.
+  void SetLoading();
+  virtual void Loaded();
+  void SetDesigning(bool value);
+
+  // The published properties of the class, in stored order.
+  virtual const TPropList& PublishedProperties() const;
+
+ protected:
+  // Marks the component as going and destroys what it owns, last created first. A destructor
+  // whose members the owned components may still reach calls this first.
+  void DestroyComponents();
+
+ private:
+  void InsertComponent(TComponent* c) { FComponents.push_back(c); }
+  void RemoveComponent(TComponent* c);
+
+  TComponent* FOwner = nullptr;
+  std::vector<TComponent*> FComponents;
+  std::string FName;
+  int32_t FTag = 0;
+  TComponentState FComponentState;
+};

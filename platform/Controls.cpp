@@ -1,0 +1,282 @@
+#include "Controls.h"
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+
+#include "Forms.h"
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+  // Owned components may still reach this control while they go.
+  DestroyComponents();
+  if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* value) {
+  if (value == FParent) return;
+  if (value == this) throw EInvalidOperation("A control cannot be its own parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (value) value->InsertControl(this);
+}
+
+void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  const bool resized = width != FWidth || height != FHeight;
+  Invalidate();
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  Invalidate();
+  if (resized) Resize();
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+TPoint TControl::FormOrigin() const {
+  TPoint p;
+  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->FParent) {
+    p.X += c->FLeft;
+    p.Y += c->FTop;
+  }
+  return p;
+}
+
+TCustomForm* TControl::Form() const { return GetParentForm(this); }
+
+void TControl::SetVisible(bool value) {
+  if (value == FVisible) return;
+  if (!value) Invalidate();
+  FVisible = value;
+  if (value) Invalidate();
+}
+
+void TControl::SetEnabled(bool value) {
+  if (value == FEnabled) return;
+  FEnabled = value;
+  Invalidate();
+}
+
+void TControl::SetAlign(TAlign value) { FAlign = value; }
+
+void TControl::Invalidate() {
+  if (!FVisible || dynamic_cast<TCustomForm*>(this)) return;
+  // Only what shows inside every enclosing control can need a repaint.
+  TRect r = Bounds(0, 0, FWidth, FHeight);
+  TPoint offset{FLeft, FTop};
+  for (TWinControl* p = FParent; p; p = p->FParent) {
+    if (!p->FVisible) return;
+    if (auto* form = dynamic_cast<TCustomForm*>(p)) {
+      form->InvalidateRect(r.Offset(offset.X, offset.Y));
+      return;
+    }
+    r = r.Offset(offset.X, offset.Y).Intersection(Bounds(0, 0, p->FWidth, p->FHeight));
+    r = r.Offset(-offset.X, -offset.Y);
+    offset.X += p->FLeft;
+    offset.Y += p->FTop;
+  }
+}
+
+void TControl::Update() {
+  if (TCustomForm* form = Form()) form->Update();
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+intptr_t TControl::Perform(uint32_t msg, intptr_t wParam, intptr_t lParam) {
+  TMessage m{msg, wParam, lParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case CM_MOUSEENTER: CMMouseEnter(message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(message); break;
+    default: break;
+  }
+}
+
+void TControl::CMMouseEnter(TMessage&) {
+  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<intptr_t>(this));
+}
+
+void TControl::CMMouseLeave(TMessage&) {
+  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<intptr_t>(this));
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+TCustomForm* GetParentForm(const TControl* control) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (auto* form = dynamic_cast<const TCustomForm*>(c)) return const_cast<TCustomForm*>(form);
+  return nullptr;
+}
+
+TCanvas* TGraphicControl::Canvas() {
+  if (!FInPaintCycle) {
+    // Drawn outside the paint cycle: onto the form's surface where the control shows now.
+    TCustomForm* form = Form();
+    SDL_Surface* surface = form && form->Visible() ? form->Surface() : nullptr;
+    TRect clip;
+    const TPoint origin = FormOrigin();
+    if (surface) {
+      clip = Bounds(origin.X, origin.Y, Width(), Height());
+      for (TWinControl* p = Parent(); p && p != form; p = p->Parent()) {
+        const TPoint o = p->FormOrigin();
+        clip = clip.Intersection(Bounds(o.X, o.Y, p->Width(), p->Height()));
+      }
+      form->MarkPresented(clip);
+    }
+    FCanvas.Bind(surface, origin, clip);
+  }
+  return &FCanvas;
+}
+
+void TGraphicControl::PaintOn(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  FCanvas.Bind(surface, origin, clip);
+  FCanvas.Pen = TPen{};
+  FCanvas.Brush = TBrush{};
+  FInPaintCycle = true;
+  try {
+    Paint();
+  } catch (...) {
+    FInPaintCycle = false;
+    throw;
+  }
+  FInPaintCycle = false;
+}
+
+TWinControl::~TWinControl() {
+  // Children owned elsewhere outlive their parent: they lose it quietly.
+  DestroyComponents();
+  for (TControl* c : FControls) c->FParent = nullptr;
+  for (TControl* c : FWinControls) c->FParent = nullptr;
+  // Leave the parent while this is still known to be a windowed control.
+  if (Parent()) Parent()->RemoveControl(this);
+}
+
+TControl* TWinControl::Controls(int index) const {
+  const auto n = static_cast<int>(FControls.size());
+  if (index < 0 || index >= ControlCount()) throw EInvalidOperation("Control index out of bounds");
+  return index < n ? FControls[index] : FWinControls[index - n];
+}
+
+void TWinControl::InsertControl(TControl* c) {
+  if (auto* w = dynamic_cast<TWinControl*>(c))
+    FWinControls.push_back(w);
+  else
+    FControls.push_back(c);
+  c->FParent = this;
+  c->Invalidate();
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+  c->Invalidate();
+  if (TCustomForm* form = Form()) form->ControlRemoved(c);
+  std::erase(FControls, c);
+  std::erase(FWinControls, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(c)));
+  c->FParent = nullptr;
+}
+
+void TWinControl::SetColor(TColor value) {
+  if (value == FColor) return;
+  FColor = value;
+  Invalidate();
+}
+
+void TWinControl::PaintWindow(TCanvas& canvas) {
+  canvas.Brush.Color = FColor;
+  canvas.Brush.Style = bsSolid;
+  canvas.FillRect(ClientRect());
+}
+
+namespace {
+
+// Splits r into the parts that lie outside hole.
+void Subtract(const TRect& r, const TRect& hole, std::vector<TRect>& out) {
+  const TRect h = r.Intersection(hole);
+  if (h.IsEmpty()) {
+    out.push_back(r);
+    return;
+  }
+  if (r.Top < h.Top) out.push_back({r.Left, r.Top, r.Right, h.Top});
+  if (h.Bottom < r.Bottom) out.push_back({r.Left, h.Bottom, r.Right, r.Bottom});
+  if (r.Left < h.Left) out.push_back({r.Left, h.Top, h.Left, h.Bottom});
+  if (h.Right < r.Right) out.push_back({h.Right, h.Top, r.Right, h.Bottom});
+}
+
+}  // namespace
+
+void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  const TRect area = clip.Intersection(Bounds(origin.X, origin.Y, Width(), Height()));
+  if (area.IsEmpty()) return;
+
+  std::vector<TRect> background{area}, rest;
+  for (TControl* c : FControls) {
+    if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
+    const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y);
+    if (!cr.Intersects(area)) continue;
+    rest.clear();
+    for (const TRect& r : background) Subtract(r, cr, rest);
+    background.swap(rest);
+  }
+  TCanvas canvas;
+  for (const TRect& r : background) {
+    canvas.Bind(surface, origin, r);
+    PaintWindow(canvas);
+  }
+
+  // A copy: a paint may add or remove controls.
+  const std::vector<TControl*> graphic = FControls;
+  for (TControl* c : graphic) {
+    if (!c->Visible()) continue;
+    const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y).Intersection(area);
+    if (cr.IsEmpty()) continue;
+    if (auto* g = dynamic_cast<TGraphicControl*>(c)) {
+      try {
+        g->PaintOn(surface, {origin.X + c->Left(), origin.Y + c->Top()}, cr);
+      } catch (...) {
+        Application->HandleException(g);
+      }
+    }
+  }
+  const std::vector<TWinControl*> windowed = FWinControls;
+  for (TWinControl* w : windowed)
+    if (w->Visible()) w->PaintTree(surface, {origin.X + w->Left(), origin.Y + w->Top()}, area);
+}
+
+TControl* TWinControl::ControlAtPos(TPoint p) const {
+  for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+    if ((*it)->Visible() && (*it)->BoundsRect().Contains(p)) return *it;
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+    if ((*it)->Visible() && (*it)->BoundsRect().Contains(p)) return *it;
+  return nullptr;
+}

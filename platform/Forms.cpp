@@ -1,0 +1,260 @@
+#include "Forms.h"
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+
+#include "Backend.h"
+#include "Dialogs.h"
+#include "EventLoop.h"
+#include "Surface.h"
+
+TCustomForm* TCustomForm::FActiveForm = nullptr;
+
+namespace {
+std::vector<TCustomForm*>& Forms() {
+  static std::vector<TCustomForm*> forms;
+  return forms;
+}
+// More separate rectangles than this are painted as their union.
+constexpr size_t kMaxDirtyRects = 32;
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  TControl::SetVisible(false);
+  Forms().push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (...) {
+      Application->HandleException(this);
+    }
+  }
+  DestroyComponents();
+  if (FShownOnBackend) Backend().HideForm(*this);
+  if (FHandle) EventLoop().ReleaseHandle(FHandle);
+  std::erase(Forms(), this);
+  if (FActiveForm == this) FActiveForm = nullptr;
+  if (Application->MainForm() == this) Application->SetMainForm(nullptr);
+  Surface::Free(FSurface);
+}
+
+const std::vector<TCustomForm*>& TCustomForm::AllForms() { return Forms(); }
+
+void TCustomForm::SetCaption(const std::string& value) {
+  if (value == FCaption) return;
+  FCaption = value;
+  if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+void TCustomForm::SetClientSize(int width, int height) {
+  SetBounds(Left(), Top(), width + 2 * FrameWidth, height + 2 * FrameWidth + CaptionHeight);
+}
+
+void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  const int oldW = ClientWidth(), oldH = ClientHeight();
+  TWinControl::SetBounds(left, top, width, height);
+  if (ClientWidth() != oldW || ClientHeight() != oldH || !FSurface) ResizeSurface();
+  if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+void TCustomForm::ResizeSurface() {
+  Surface::Free(FSurface);
+  FSurface = Surface::Create(ClientWidth(), ClientHeight(), clBtnFace);
+  FDirty.clear();
+  FPresent.clear();
+  Invalidate();
+}
+
+void TCustomForm::SetVisible(bool value) {
+  if (value == Visible()) return;
+  TControl::SetVisible(value);
+  if (value) {
+    if (!FHandle) FHandle = EventLoop().AllocateHandle(this);
+    Activate();
+    FShownOnBackend = true;
+    Backend().ShowForm(*this);
+    Invalidate();
+    if (OnShow) OnShow(this);
+  } else {
+    FShownOnBackend = false;
+    Backend().HideForm(*this);
+    if (FActiveForm == this) FActiveForm = nullptr;
+  }
+}
+
+void TCustomForm::Close() {
+  if (OnClose) OnClose(this);
+  if (FModalResult == mrNone) FModalResult = mrCancel;
+  Hide();
+  if (Application->MainForm() == this) Application->Terminate();
+}
+
+int TCustomForm::ShowModal() {
+  FModalResult = mrNone;
+  TCustomForm* previous = FActiveForm;
+  Show();
+  Backend().ModalStarted(*this);
+  while (FModalResult == mrNone && !Application->Terminated()) EventLoop().HandleMessage();
+  Hide();
+  if (previous && previous->Visible()) previous->Activate();
+  return FModalResult;
+}
+
+void TCustomForm::InvalidateRect(const TRect& r) {
+  TRect rect = r.Intersection(ClientRect());
+  if (rect.IsEmpty() || !FSurface) return;
+  for (TRect& d : FDirty) {
+    if (d.Contains(rect)) return;
+    if (d.Intersects(rect)) {
+      rect = rect.Union(d);
+      d = TRect{};
+    }
+  }
+  std::erase_if(FDirty, [](const TRect& d) { return d.IsEmpty(); });
+  FDirty.push_back(rect);
+  if (FDirty.size() > kMaxDirtyRects) {
+    TRect all;
+    for (const TRect& d : FDirty) all = all.Union(d);
+    FDirty.assign(1, all);
+  }
+}
+
+void TCustomForm::MarkPresented(const TRect& r) {
+  const TRect rect = r.Intersection(ClientRect());
+  if (rect.IsEmpty()) return;
+  for (TRect& p : FPresent)
+    if (p.Contains(rect)) return;
+  FPresent.push_back(rect);
+  if (FPresent.size() > kMaxDirtyRects) {
+    TRect all;
+    for (const TRect& p : FPresent) all = all.Union(p);
+    FPresent.assign(1, all);
+  }
+}
+
+void TCustomForm::PaintDirty() {
+  // Painting may invalidate again; that waits for the next round.
+  std::vector<TRect> dirty;
+  dirty.swap(FDirty);
+  for (const TRect& r : dirty) {
+    PaintTree(FSurface, {0, 0}, r);
+    MarkPresented(r);
+  }
+}
+
+void TCustomForm::Update() {
+  if (Visible() && FSurface && !FDirty.empty()) PaintDirty();
+}
+
+bool TCustomForm::PaintAllPending() {
+  bool painted = false;
+  const std::vector<TCustomForm*> forms = Forms();
+  for (TCustomForm* f : forms) {
+    if (std::find(Forms().begin(), Forms().end(), f) == Forms().end()) continue;
+    if (f->Visible() && f->FSurface && !f->FDirty.empty()) {
+      f->PaintDirty();
+      painted = true;
+    }
+  }
+  return painted;
+}
+
+void TCustomForm::PresentAll() {
+  for (TCustomForm* f : Forms()) {
+    if (f->FPresent.empty() || !f->FShownOnBackend) continue;
+    std::vector<TRect> rects;
+    rects.swap(f->FPresent);
+    Backend().Present(*f, rects);
+  }
+}
+
+bool TCustomForm::AnyPending() {
+  return std::any_of(Forms().begin(), Forms().end(), [](const TCustomForm* f) {
+    return f->Visible() && f->FSurface && !f->FDirty.empty();
+  });
+}
+
+void TCustomForm::MouseInput(bool down, bool up, TMouseButton button, TShiftState shift, int x,
+                             int y) {
+  try {
+    if (down)
+      MouseDown(button, shift, x, y);
+    else if (up)
+      MouseUp(button, shift, x, y);
+    else
+      MouseMove(shift, x, y);
+  } catch (...) {
+    Application->HandleException(this);
+  }
+}
+
+void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TCustomForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_QUERYNEWPALETTE: {
+      // Realises the palettes its controls ask for; no display here has palettes.
+      bool realised = false;
+      for (int i = 0; i < ControlCount(); ++i) realised = Controls(i)->GetPalette() || realised;
+      message.Result = realised;
+      break;
+    }
+    case WM_CLOSE: Close(); break;
+    default: TWinControl::WndProc(message);
+  }
+}
+
+TApplication* Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TApplication::DestroyForms() {
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  Exception error("Unknown error");
+  try {
+    throw;
+  } catch (const Exception& e) {
+    error = e;
+  } catch (const std::exception& e) {
+    error = Exception(e.what());
+  } catch (...) {
+  }
+  if (!OnException) {
+    ShowException(error);
+    return;
+  }
+  try {
+    OnException(Sender, error);
+  } catch (...) {
+    ShowException(error);
+  }
+}
+
+void TApplication::ShowException(const Exception& e) {
+  std::string msg = e.Message();
+  if (!msg.empty() && msg.back() != '.') msg += '.';
+  try {
+    ShowMessageBox(msg, Title, mtError);
+  } catch (...) {
+    // Reporting must not fail in turn; a box that cannot be shown is dropped.
+  }
+}
+
+void TApplication::ProcessMessages() { EventLoop().ProcessMessages(); }
+
+void TApplication::HandleMessage() { EventLoop().HandleMessage(); }
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated && FMainForm && FMainForm->Visible()) HandleMessage();
+  DestroyForms();
+}

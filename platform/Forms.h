@@ -1,0 +1,142 @@
+#pragma once
+// Forms (a window's client area with one backing surface) and the application object.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Controls.h"
+#include "Events.h"
+#include "SysUtils.h"
+
+struct SDL_Surface;
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
+constexpr uint16_t VK_RETURN = 13;
+constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_SPACE = 32;
+
+class TCustomForm : public TWinControl {
+ public:
+  // The frame of a window around its client area.
+  static constexpr int FrameWidth = 4;
+  static constexpr int CaptionHeight = 23;
+
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+  const char* ClassName() const override { return "TCustomForm"; }
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value);
+  // Left, Top, Width and Height are the outer bounds; the client area is what the window shows.
+  int ClientWidth() const { return std::max(Width() - 2 * FrameWidth, 0); }
+  int ClientHeight() const { return std::max(Height() - 2 * FrameWidth - CaptionHeight, 0); }
+  void SetClientSize(int width, int height);
+  TRect ClientRect() const override { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+  void SetVisible(bool value) override;
+  TFont Font;
+
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Raises OnClose; closing the main form ends the application's loop.
+  void Close();
+  // Shows the form and runs a nested loop until ModalResult is set.
+  int ShowModal();
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int value) { FModalResult = value; }
+
+  bool Active() const { return FActiveForm == this; }
+  void Activate() { FActiveForm = this; }
+  bool HandleAllocated() const { return FHandle != 0; }
+  // The window's handle; it exists from the first time the form is shown.
+  HWND Handle() const { return FHandle; }
+
+  // Painting: rectangles of the client area wait in the dirty region until the loop paints
+  // them; what was drawn waits to be presented.
+  void Invalidate() override { InvalidateRect(ClientRect()); }
+  void InvalidateRect(const TRect& r);
+  void Update();
+  void MarkPresented(const TRect& r);
+  bool PaintPending() const { return !FDirty.empty(); }
+  SDL_Surface* Surface() const { return FSurface; }
+  static bool PaintAllPending();
+  static void PresentAll();
+  static bool AnyPending();
+  static const std::vector<TCustomForm*>& AllForms();
+
+  // Input from the backend, in client coordinates.
+  virtual void MouseInput(bool down, bool up, TMouseButton button, TShiftState shift, int x,
+                          int y);
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  // A control left this form (destroyed or moved elsewhere).
+  virtual void ControlRemoved(TControl*) {}
+
+  void WndProc(TMessage& message) override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnClose;
+  TNotifyEvent OnDestroy;
+  TKeyEvent OnKeyDown;
+
+ private:
+  void ResizeSurface();
+  void PaintDirty();
+
+  std::string FCaption;
+  SDL_Surface* FSurface = nullptr;
+  std::vector<TRect> FDirty;
+  std::vector<TRect> FPresent;
+  HWND FHandle = 0;
+  int FModalResult = mrNone;
+  bool FShownOnBackend = false;
+  static TCustomForm* FActiveForm;
+};
+
+class TForm : public TCustomForm {
+ public:
+  using TCustomForm::TCustomForm;
+  const char* ClassName() const override { return "TForm"; }
+};
+
+using TExceptionEvent = TEvent<TObject*, const Exception&>;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  const char* ClassName() const override { return "TApplication"; }
+
+  std::string Title;
+  TCustomForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TCustomForm* form) { FMainForm = form; }
+
+  void Initialize() {}
+  // Reports the exception being handled (call it from a catch block): OnException when
+  // assigned, else an error box. It never throws.
+  void HandleException(TObject* Sender);
+  void ShowException(const Exception& e);
+  TExceptionEvent OnException;
+
+  void ProcessMessages();
+  void HandleMessage();
+  // Shows the main form and handles messages until it is closed, then destroys the forms.
+  void Run();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+  void ResetTerminated() { FTerminated = false; }
+  // Destroys every form the application owns.
+  void DestroyForms();
+
+ private:
+  TCustomForm* FMainForm = nullptr;
+  bool FTerminated = false;
+};
+
+// Lives for the whole process; the forms it owns go when Run ends.
+extern TApplication* Application;
