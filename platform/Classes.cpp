@@ -48,7 +48,7 @@ void TComponent::SetDesigning(bool value) {
   for (TComponent* c : FComponents) c->SetDesigning(value);
 }
 
-const TPropList& TComponent::PublishedProperties() const {
+const TPropList& TComponent::ClassProperties() {
   // Name is stored in the object header, not as a property line, so it has no reader here.
   static const TPropList props = [] {
     TPropList l;

@@ -49,8 +49,10 @@ class TComponent : public TPersistent {
   virtual void Loaded();
   void SetDesigning(bool value);
 
-  // The published properties of the class, in stored order.
-  virtual const TPropList& PublishedProperties() const;
+  // The published properties of the class, in stored order: each class's table is its base
+  // class's with its own appended.
+  static const TPropList& ClassProperties();
+  virtual const TPropList& PublishedProperties() const { return ClassProperties(); }
 
  protected:
   // Marks the component as going and destroys what it owns, last created first. A destructor

@@ -30,9 +30,9 @@ const TIdentMap& CursorIdents() {
   return map;
 }
 
-const TPropList& TControl::PublishedProperties() const {
+const TPropList& TControl::ClassProperties() {
   static const TPropList props(
-      TComponent::PublishedProperties(),
+      TComponent::ClassProperties(),
       {
           Prop::Integer<TControl>("Left", &TControl::Left, &TControl::SetLeft, std::nullopt),
           Prop::Integer<TControl>("Top", &TControl::Top, &TControl::SetTop, std::nullopt),

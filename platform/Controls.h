@@ -64,7 +64,8 @@ class TControl : public TComponent {
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
   const char* ClassName() const override { return "TControl"; }
-  const TPropList& PublishedProperties() const override;
+  static const TPropList& ClassProperties();
+  const TPropList& PublishedProperties() const override { return ClassProperties(); }
 
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* value);

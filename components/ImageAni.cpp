@@ -1,0 +1,329 @@
+#include "ImageAni.h"
+
+#include "Dialogs.h"
+#include "EventLoop.h"
+#include "Forms.h"
+
+TImageAni::TImageAni(TComponent* AOwner) : TGraphicControl(AOwner) {
+  // Fields are written directly: construction raises no event and starts no timer.
+  FPicture = std::make_unique<TPicture>();
+  FPicture->OnChange = [this](TObject* Sender) { PictureChanged(Sender); };
+  FPicture->OnProgress = [this](TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
+                                bool RedrawNow, const TRect& R, const std::string& Msg) {
+    Progress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+  };
+  FTimer = nullptr;
+  SetWidth(30);
+  SetHeight(30);
+  FFrameCount = 1;
+  FInterval = 200;
+  // No csClickEvents: the image never raises click events by itself.
+  SetControlStyle({csCaptureMouse, csOpaque, csDoubleClicks, csReplicatable});
+  FLoop = true;
+  FStartFrame = 0;
+  FStopFrame = 0;
+}
+
+TImageAni::~TImageAni() {
+  StopTimer();
+  FPicture.reset();
+}
+
+// ---- Frame model and animation ----
+
+void TImageAni::SetFrame(int32_t Value) {
+  const int32_t frame = Value < 0 ? 0 : Value % FFrameCount;
+  if (frame == FFrame) return;
+  FFrame = frame;
+  if (OnChangeFrame) OnChangeFrame(this);
+  Invalidate();
+}
+
+void TImageAni::SetFrameCount(int32_t Value) {
+  if (Value < 1 || Value > 999) {
+    MessageDlg("FrameCount out of range(1~999)", mtError, {mbOK});
+    return;
+  }
+  FFrameCount = Value;
+  SetStartFrame(0);
+  SetStopFrame(Value - 1);
+  TBitmap* bitmap = FPicture->Bitmap();
+  if (bitmap->Empty()) return;
+  SetHeight(bitmap->Height());
+  SetWidth(FrameWidth());
+  // Frame 0 is reported even when it was shown already.
+  FFrame = -1;
+  SetFrame(0);
+}
+
+void TImageAni::SetStartFrame(int32_t Value) {
+  if (Value < 0) Value = 0;
+  if (Value > FStopFrame) Value = FStopFrame;
+  FStartFrame = Value;
+}
+
+void TImageAni::SetStopFrame(int32_t Value) {
+  if (Value >= FFrameCount) Value = FFrameCount - 1;
+  if (Value < FStartFrame) Value = FStartFrame;
+  FStopFrame = Value;
+}
+
+void TImageAni::SetInterval(int32_t Value) {
+  if (Value == FInterval) return;
+  if (Value <= 0) Value = 0;
+  // A running timer keeps its period when the interval drops to 0.
+  if (FPlay && Value > 0) StartTimer(Value);
+  FInterval = Value;
+}
+
+void TImageAni::SetPlay(bool Value) {
+  if (Value == FPlay) return;
+  FPlay = Value;
+  if (!Value) {
+    StopTimer();
+  } else if (FInterval > 0) {
+    SetFrame(FStartFrame);
+    StartTimer(FInterval);
+  }
+}
+
+void TImageAni::StartTimer(int32_t Value) {
+  StopTimer();
+  FTimer = new TTimer(this);
+  try {
+    FTimer->SetInterval(static_cast<uint32_t>(Value));
+    FTimer->SetOnTimer([this](TObject* Sender) { TimerTick(Sender); });
+  } catch (...) {
+    StopTimer();
+    throw;
+  }
+}
+
+void TImageAni::StopTimer() {
+  if (!FTimer) return;
+  delete FTimer;
+  FTimer = nullptr;
+}
+
+void TImageAni::TimerTick(TObject*) {
+  // The end frame is the one of the direction read at this tick; the test runs after
+  // OnChangeFrame, against the fields as the handler left them.
+  if (!FReverse) {
+    int32_t next = FFrame + 1;
+    if (next > FStopFrame) next = FStartFrame;
+    SetFrame(next);
+    if (FFrame == FStopFrame) CycleDone();
+  } else {
+    int32_t next = FFrame - 1;
+    if (next < FStartFrame) next = FStopFrame;
+    SetFrame(next);
+    if (FFrame == FStartFrame) CycleDone();
+  }
+}
+
+void TImageAni::CycleDone() {
+  if (FLoop) return;
+  FPlay = false;
+  StopTimer();
+}
+
+// ---- Picture and sizing ----
+
+void TImageAni::PictureChanged(TObject*) {
+  if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
+    SetBounds(Left(), Top(), FrameWidth(), FPicture->Height());
+  if (TGraphic* G = FPicture->Graphic()) {
+    // Changing the flag is itself a picture change: this runs again inside, finds the flag
+    // equal and runs to its end before this run goes on.
+    if (!dynamic_cast<TMetafile*>(G) && !dynamic_cast<TIcon*>(G)) G->SetTransparent(FTransparent);
+    TControlStyle style = ControlStyle();
+    if (!G->Transparent() && (FStretch || (G->Width() >= Width() && G->Height() >= Height())))
+      style.Include(csOpaque);
+    else
+      style.Exclude(csOpaque);
+    SetControlStyle(style);
+    if (DoPaletteChange() && FDrawing) Update();
+  } else {
+    TControlStyle style = ControlStyle();
+    style.Exclude(csOpaque);
+    SetControlStyle(style);
+  }
+  if (!FDrawing) Invalidate();
+}
+
+void TImageAni::SizeToFrame() {
+  SetHeight(FPicture->Bitmap()->Height());
+  if (Height() == 0) SetHeight(30);
+  SetWidth(FrameWidth());
+  if (Width() == 0) SetWidth(30);
+}
+
+void TImageAni::SetPicture(const TPicture* Value) {
+  FPicture->Assign(Value);
+  SizeToFrame();
+}
+
+void TImageAni::SetFileName(const std::string& Value) {
+  // The existence test comes first: a missing file empties the picture even under its old name.
+  if (!FileExists(Value)) {
+    SetPicture(nullptr);
+    FFileName.clear();
+    return;
+  }
+  if (CompareText(Value, FFileName) == 0) return;
+  FFileName = Value;
+  try {
+    FPicture->LoadFromFile(Value);
+    SizeToFrame();
+    PictureChanged(this);
+  } catch (...) {
+    FFileName.clear();
+    throw;
+  }
+}
+
+void TImageAni::SetAutoSize(bool Value) {
+  FAutoSize = Value;
+  if (Value) FStretch = false;
+  PictureChanged(this);
+}
+
+void TImageAni::SetStretch(bool Value) {
+  if (Value == FStretch) return;
+  FStretch = Value;
+  PictureChanged(this);
+}
+
+void TImageAni::SetCenter(bool Value) {
+  if (Value == FCenter) return;
+  FCenter = Value;
+  PictureChanged(this);
+}
+
+void TImageAni::SetTransparent(bool Value) {
+  if (Value == FTransparent) return;
+  FTransparent = Value;
+  PictureChanged(this);
+}
+
+TColor TImageAni::TransparentColor() const {
+  if (!FTransparent) return clNone;
+  TBitmap* bitmap = FPicture->Bitmap();
+  if (bitmap->Empty()) return clNone;
+  return bitmap->TransparentColor();
+}
+
+void TImageAni::SetTransparentColor(TColor Value) {
+  FPicture->Bitmap()->SetTransparentColor(Value);
+}
+
+// ---- Painting ----
+
+void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
+                  const TRect& SourceRect) {
+  TBitmap* copy = Dest->Bitmap();
+  copy->SetWidth(DestRect.Right - DestRect.Left);
+  copy->SetHeight(DestRect.Bottom - DestRect.Top);
+  copy->Canvas()->CopyRect(DestRect, *Source->Bitmap()->Canvas(), SourceRect);
+  Dest->Graphic()->SetTransparent(Source->Graphic()->Transparent());
+}
+
+TRect TImageAni::DestRect() const {
+  const int32_t w = FrameWidth(), h = FPicture->Height();
+  if (FStretch) return ClientRect();
+  if (FCenter) return Bounds((Width() - w) / 2, (Height() - h) / 2, w, h);
+  return Rect(0, 0, w, h);
+}
+
+void TImageAni::Paint() {
+  TCanvas* canvas = Canvas();
+  if (ComponentState().Contains(csDesigning)) {
+    canvas->Pen.Style = psDash;
+    canvas->Brush.Style = bsClear;
+    canvas->Rectangle(0, 0, Width(), Height());
+  }
+  TBitmap* strip = FPicture->Bitmap();
+  if (strip->Empty() || FDrawing) return;
+
+  struct TRestore {
+    bool& Flag;
+    bool Saved;
+    ~TRestore() { Flag = Saved; }
+  } restore{FDrawing, FDrawing};
+  FDrawing = true;
+
+  const int32_t frameWidth = FrameWidth(), stripHeight = FPicture->Height();
+  const int32_t x0 = FFrame * frameWidth;
+  const TRect cell = Rect(0, 0, frameWidth, stripHeight);
+  const TRect source = Rect(x0, 0, x0 + frameWidth, stripHeight);
+
+  if (FStretch || FTransparent) {
+    // A fresh frame-sized copy at every paint, freed also when drawing fails.
+    TPicture frame;
+    ExtractFrame(&frame, cell, FPicture.get(), source);
+    if (FStretch)
+      canvas->StretchDraw(DestRect(), frame.Graphic());
+    else
+      canvas->Draw(0, 0, frame.Graphic());
+  } else {
+    canvas->CopyRect(cell, *strip->Canvas(), source);
+  }
+}
+
+// ---- Hit test, canvas, palette, progress ----
+
+bool TImageAni::PointOnImage(int32_t X, int32_t Y) {
+  if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return false;
+  if (!FTransparent) return true;
+  // Control coordinates are strip coordinates: the sample lies in frame 0's cell.
+  const TColor pixel = GetCanvas()->Pixels(X, Y);
+  const TColor transparent = TransparentColor();
+  if (pixel == CLR_INVALID || transparent == clNone) return true;
+  return (pixel & 0xFFFFFF) != (transparent & 0xFFFFFF);
+}
+
+TCanvas* TImageAni::GetCanvas() {
+  if (!FPicture->Graphic()) {
+    TBitmap bitmap;
+    bitmap.SetWidth(Width());
+    bitmap.SetHeight(Height());
+    FPicture->SetGraphic(&bitmap);
+  }
+  if (auto* bitmap = dynamic_cast<TBitmap*>(FPicture->Graphic())) return bitmap->Canvas();
+  throw EInvalidOperation("Image Canvas need Bitmap");
+}
+
+uintptr_t TImageAni::GetPalette() {
+  TGraphic* G = FPicture->Graphic();
+  return G ? G->Palette() : 0;
+}
+
+bool TImageAni::DoPaletteChange() {
+  TGraphic* G = FPicture->Graphic();
+  if (!Visible() || ComponentState().Contains(csLoading) || !G || !G->PaletteModified())
+    return false;
+  if (G->Palette() == 0) {
+    G->SetPaletteModified(false);
+    return false;
+  }
+  TCustomForm* form = GetParentForm(this);
+  if (!form || !form->Active() || !form->HandleAllocated()) return false;
+  // While drawing, the palette is realised at once, inside the paint.
+  if (FDrawing)
+    form->Perform(WM_QUERYNEWPALETTE, 0, 0);
+  else
+    PostMessage(form->Handle(), WM_QUERYNEWPALETTE, 0, 0);
+  G->SetPaletteModified(false);
+  return true;
+}
+
+void TImageAni::Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
+                         bool RedrawNow, const TRect& R, const std::string& Msg) {
+  if (FIncrementalDisplay && RedrawNow) {
+    if (DoPaletteChange())
+      Update();
+    else
+      Paint();
+  }
+  if (OnProgress) OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// TImageAni shows one frame of a film strip (frames of equal width side by side, frame 0 at the
+// left) and can step through a range of frames on a timer, forwards or backwards, once or in a
+// loop. It paints the frame plainly, transparently or stretched.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Controls.h"
+#include "ExtCtrls.h"
+#include "Graphics.h"
+
+class TImageAni : public TGraphicControl {
+ public:
+  explicit TImageAni(TComponent* AOwner);
+  ~TImageAni() override;
+  const char* ClassName() const override { return "TImageAni"; }
+  static const TPropList& ClassProperties();
+  const TPropList& PublishedProperties() const override { return ClassProperties(); }
+
+  // Frame model and animation.
+  int32_t StartFrame() const { return FStartFrame; }
+  void SetStartFrame(int32_t Value);
+  int32_t StopFrame() const { return FStopFrame; }
+  void SetStopFrame(int32_t Value);
+  int32_t FrameCount() const { return FFrameCount; }
+  // 1 to 999; anything else shows an error box and changes nothing.
+  virtual void SetFrameCount(int32_t Value);
+  int32_t Frame() const { return FFrame; }
+  void SetFrame(int32_t Value);
+  int32_t Interval() const { return FInterval; }
+  void SetInterval(int32_t Value);
+  bool Loop() const { return FLoop; }
+  void SetLoop(bool Value) { FLoop = Value; }
+  bool Reverse() const { return FReverse; }
+  void SetReverse(bool Value) { FReverse = Value; }
+  bool Play() const { return FPlay; }
+  void SetPlay(bool Value);
+  TNotifyEvent OnChangeFrame;
+
+  // Picture, sizing and painting.
+  const std::string& FileName() const { return FFileName; }
+  void SetFileName(const std::string& Value);
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(const TPicture* Value);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool Value);
+  bool IncrementalDisplay() const { return FIncrementalDisplay; }
+  void SetIncrementalDisplay(bool Value) { FIncrementalDisplay = Value; }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+  TColor TransparentColor() const;
+  void SetTransparentColor(TColor Value);
+  TProgressEvent OnProgress;
+
+  // Whether a point in control coordinates touches the image: inside the control and, while
+  // Transparent is set, not on a strip pixel of the transparent colour.
+  bool PointOnImage(int32_t X, int32_t Y);
+
+  void Paint() override;
+  uintptr_t GetPalette() override;
+
+ protected:
+  void StartTimer(int32_t Value);
+  void StopTimer();
+  void TimerTick(TObject* Sender);
+  void CycleDone();
+  void PictureChanged(TObject* Sender);
+  virtual void Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+                        const TRect& R, const std::string& Msg);
+  bool DoPaletteChange();
+  TCanvas* GetCanvas();
+  TRect DestRect() const;
+
+  int32_t FStartFrame = 0;
+  int32_t FStopFrame = 0;
+  int32_t FFrameCount = 1;
+  int32_t FFrame = 0;
+  TTimer* FTimer = nullptr;
+  std::string FFileName;
+  int32_t FInterval = 200;
+  bool FLoop = true;
+  bool FReverse = false;
+  bool FPlay = false;
+  std::unique_ptr<TPicture> FPicture;
+  bool FAutoSize = false;
+  bool FStretch = false;
+  bool FCenter = false;
+  bool FIncrementalDisplay = false;
+  bool FTransparent = false;
+  bool FDrawing = false;
+
+ private:
+  int32_t FrameWidth() const { return FPicture->Width() / FFrameCount; }
+  // Height of the bitmap view, then the frame width, each 30 when it comes out 0.
+  void SizeToFrame();
+};
+
+// Makes Dest's bitmap a DestRect-sized copy of SourceRect of Source's bitmap, with Source's
+// Transparent flag; the copy's transparent colour stays automatic.
+void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
+                  const TRect& SourceRect);

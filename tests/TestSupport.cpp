@@ -1,0 +1,63 @@
+#include "TestSupport.h"
+
+#include <fstream>
+#include <random>
+
+void HeadlessTest::SetUp() {
+  Headless = &InstallHeadlessBackend();
+  EventLoop().SetTimerLimit(10000);
+  Application->ResetTerminated();
+  Application->OnException = nullptr;
+  Form = new TForm(Application);
+  Form->SetBounds(0, 0, 200 + 2 * TCustomForm::FrameWidth,
+                  100 + 2 * TCustomForm::FrameWidth + TCustomForm::CaptionHeight);
+  Form->SetColor(clWhite);
+  Form->Show();
+  Settle();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  TempDir = std::filesystem::temp_directory_path() /
+            ("bitmapcontrols-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+             std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(TempDir);
+}
+
+void HeadlessTest::TearDown() {
+  Application->DestroyForms();
+  Form = nullptr;
+  std::error_code ignored;
+  std::filesystem::remove_all(TempDir, ignored);
+  SetBackend(nullptr);
+}
+
+TColor HeadlessTest::FormPixel(int x, int y) const {
+  return Surface::ReadPixel(Form->Surface(), x, y);
+}
+
+std::string HeadlessTest::TempPath(const std::string& name) const { return TempDir / name; }
+
+std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int height, const std::vector<TColor>& colors,
+                                   const std::vector<TColor>& corners) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(frameWidth * static_cast<int>(colors.size()), height);
+  TCanvas* c = bitmap->Canvas();
+  for (size_t i = 0; i < colors.size(); ++i) {
+    c->Brush.Color = colors[i];
+    const int left = static_cast<int>(i) * frameWidth;
+    c->FillRect(Rect(left, 0, left + frameWidth, height));
+    if (i < corners.size()) c->SetPixel(left, height - 1, corners[i]);
+  }
+  return bitmap;
+}
+
+std::unique_ptr<TPicture> MakeStripPicture(int frameWidth, int height,
+                                           const std::vector<TColor>& colors,
+                                           const std::vector<TColor>& corners) {
+  auto picture = std::make_unique<TPicture>();
+  picture->SetGraphic(MakeStrip(frameWidth, height, colors, corners).get());
+  return picture;
+}
+
+void WriteFile(const std::string& path, const TBinary& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}

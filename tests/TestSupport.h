@@ -1,0 +1,43 @@
+#pragma once
+// Shared fixture of the suites: a fresh headless backend and a shown form per test, with helpers
+// for small strip fixtures and pixel reads.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "EventLoop.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "HeadlessBackend.h"
+#include "Surface.h"
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the loop until nothing is pending now.
+  void Settle() { EventLoop().ProcessMessages(); }
+  void Advance(uint64_t ms) { Headless->Advance(ms); }
+  // The form's surface pixel (client coordinates) as an RGB colour.
+  TColor FormPixel(int x, int y) const;
+  // A file in this test's own temporary folder.
+  std::string TempPath(const std::string& name) const;
+
+  THeadlessBackend* Headless = nullptr;
+  TForm* Form = nullptr;
+  std::filesystem::path TempDir;
+};
+
+// A strip of frames of w x h, frame i filled with colors[i]; the bottom-left pixel of frame i
+// gets corners[i] when corners is given.
+std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int height, const std::vector<TColor>& colors,
+                                   const std::vector<TColor>& corners = {});
+// The same strip as a picture.
+std::unique_ptr<TPicture> MakeStripPicture(int frameWidth, int height,
+                                           const std::vector<TColor>& colors,
+                                           const std::vector<TColor>& corners = {});
+void WriteFile(const std::string& path, const TBinary& bytes);
