@@ -317,8 +317,8 @@ bool TImageAni::DoPaletteChange() {
   return true;
 }
 
-void TImageAni::Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
-                         bool RedrawNow, const TRect& R, const std::string& Msg) {
+void TImageAni::Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
+                         const TRect& R, const std::string& Msg) {
   if (FIncrementalDisplay && RedrawNow) {
     if (DoPaletteChange())
       Update();

@@ -103,5 +103,4 @@ class TImageAni : public TGraphicControl {
 
 // Makes Dest's bitmap a DestRect-sized copy of SourceRect of Source's bitmap, with Source's
 // Transparent flag; the copy's transparent colour stays automatic.
-void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
-                  const TRect& SourceRect);
+void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source, const TRect& SourceRect);

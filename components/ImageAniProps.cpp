@@ -13,7 +13,9 @@ const TPropList& TImageAni::ClassProperties() {
     picture.Set = [](TComponent& c, const TPropValue& v) {
       static_cast<C&>(c).Picture()->SetData(std::get<TBinary>(v));
     };
-    picture.Stored = [](TComponent& c) { return static_cast<C&>(c).Picture()->Graphic() != nullptr; };
+    picture.Stored = [](TComponent& c) {
+      return static_cast<C&>(c).Picture()->Graphic() != nullptr;
+    };
 
     return TPropList(
         TGraphicControl::ClassProperties(),

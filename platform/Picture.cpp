@@ -116,7 +116,8 @@ void TPicture::SetData(const TBinary& data) {
   if (count != data.size() - nameEnd - 4) throw broken();
   const TBinary bytes(data.begin() + static_cast<ptrdiff_t>(nameEnd + 4), data.end());
   std::unique_ptr<TGraphic> graphic = make();
-  graphic->LoadFromBytes(bytes);
+  // An empty graphic is stored with no bytes.
+  if (!bytes.empty()) graphic->LoadFromBytes(bytes);
   Install(std::move(graphic));
 }
 

@@ -33,7 +33,9 @@ TColor HeadlessTest::FormPixel(int x, int y) const {
   return Surface::ReadPixel(Form->Surface(), x, y);
 }
 
-std::string HeadlessTest::TempPath(const std::string& name) const { return TempDir / name; }
+std::string HeadlessTest::TempPath(const std::string& name) const {
+  return TempDir / name;
+}
 
 std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int height, const std::vector<TColor>& colors,
                                    const std::vector<TColor>& corners) {
@@ -59,5 +61,6 @@ std::unique_ptr<TPicture> MakeStripPicture(int frameWidth, int height,
 
 void WriteFile(const std::string& path, const TBinary& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }

@@ -1,0 +1,207 @@
+// The three paint paths on pixels, through a headless form.
+
+#include "ImageAniProbe.h"
+#include "TestSupport.h"
+
+namespace {
+
+class ImageAniPaint : public HeadlessTest {
+ protected:
+  // A 4-frame strip of 10 x 10 frames in four colours, placed at (20, 30) on the white form.
+  TImageAniProbe* NewStripImage(const std::vector<TColor>& corners = {}) {
+    auto* img = new TImageAniProbe(Form);
+    img->SetParent(Form);
+    img->SetLeft(20);
+    img->SetTop(30);
+    img->SetFrameCount(4);
+    auto strip = MakeStripPicture(10, 10, {clRed, clLime, clBlue, clYellow}, corners);
+    img->SetPicture(strip.get());
+    return img;
+  }
+  TColor At(int x, int y) { return FormPixel(20 + x, 30 + y); }
+};
+
+TEST_F(ImageAniPaint, PlainPathCopiesTheCurrentFrameAtTheTopLeft) {
+  auto* img = NewStripImage();
+  for (int frame : {0, 1, 2, 3}) {
+    img->SetFrame(frame);
+    Settle();
+    const TColor expected[] = {clRed, clLime, clBlue, clYellow};
+    EXPECT_EQ(At(0, 0), expected[frame]) << frame;
+    EXPECT_EQ(At(9, 9), expected[frame]) << frame;
+    EXPECT_EQ(At(10, 5), clWhite) << "nothing right of the control";
+    EXPECT_EQ(FormPixel(19, 35), clWhite);
+  }
+}
+
+TEST_F(ImageAniPaint, OpaqueControlLargerThanItsFrameLeavesTheRestUnpainted) {
+  auto* img = new TImageAniProbe(Form);
+  img->SetParent(Form);
+  img->SetFrameCount(4);
+  auto strip = MakeStripPicture(10, 40, {clRed, clLime, clBlue, clYellow});
+  img->SetPicture(strip.get());
+  img->SetBounds(0, 0, 20, 20);
+  img->SetCenter(true);
+  ASSERT_TRUE(img->ControlStyle().Contains(csOpaque)) << "the strip's width counts, 40 >= 20";
+  Settle();
+  Surface::WritePixel(Form->Surface(), 15, 5, clFuchsia);
+  img->Invalidate();
+  Settle();
+  EXPECT_EQ(FormPixel(5, 5), clRed);
+  EXPECT_EQ(FormPixel(15, 5), clFuchsia) << "neither the control nor the form paints there";
+}
+
+TEST_F(ImageAniPaint, TransparentPathLeavesOutTheFramesOwnBottomLeftColour) {
+  // Frame 1 is lime with a red bottom-left pixel; the strip's set colour is lime.
+  auto* img = NewStripImage({clBlue, clRed, clBlue, clBlue});
+  TBitmap* bitmap = img->Picture()->Bitmap();
+  bitmap->Canvas()->SetPixel(15, 2, clRed);
+  img->SetTransparent(true);
+  img->SetTransparentColor(clLime);
+  img->SetFrame(1);
+  Settle();
+  EXPECT_EQ(At(0, 0), clLime) << "the set colour does not take part in painting";
+  EXPECT_EQ(At(5, 2), clWhite) << "the frame's own bottom-left colour is left out";
+  EXPECT_EQ(At(0, 9), clWhite);
+  EXPECT_FALSE(img->ControlStyle().Contains(csOpaque));
+}
+
+TEST_F(ImageAniPaint, StretchedPathScalesTheFrameOverTheControl) {
+  auto* img = NewStripImage();
+  TCanvas* c = img->Picture()->Bitmap()->Canvas();
+  // Frame 2's left half becomes black so scaling is visible.
+  c->Brush.Color = clBlack;
+  c->FillRect(Rect(20, 0, 25, 10));
+  img->SetFrame(2);
+  img->SetStretch(true);
+  img->SetBounds(20, 30, 40, 20);
+  Settle();
+  EXPECT_EQ(At(1, 1), clBlack);
+  EXPECT_EQ(At(19, 19), clBlack);
+  EXPECT_EQ(At(21, 1), clBlue);
+  EXPECT_EQ(At(39, 19), clBlue);
+  EXPECT_EQ(At(40, 10), clWhite);
+  EXPECT_TRUE(img->ControlStyle().Contains(csOpaque));
+}
+
+TEST_F(ImageAniPaint, StretchedAndTransparentScalesAndLeavesOutTheKey) {
+  auto* img = NewStripImage({clBlue, clBlue, clBlue, clBlue});
+  TCanvas* c = img->Picture()->Bitmap()->Canvas();
+  c->Brush.Color = clBlue;
+  c->FillRect(Rect(10, 0, 15, 10));  // frame 1's left half is its transparent colour
+  img->SetFrame(1);
+  img->SetStretch(true);
+  img->SetTransparent(true);
+  img->SetBounds(20, 30, 40, 40);
+  EXPECT_FALSE(img->ControlStyle().Contains(csOpaque));
+  Settle();
+  EXPECT_EQ(At(5, 5), clWhite);
+  EXPECT_EQ(At(35, 35), clLime);
+}
+
+TEST_F(ImageAniPaint, SourceRectangleOutsideTheStripDrawsOnlyTheStripsPixels) {
+  // A 25-pixel strip of 2 frames is 12 wide each; frame 2 (kept from a larger count) starts at
+  // column 24, the strip's last column.
+  auto* img = new TImageAniProbe(Form);
+  img->SetParent(Form);
+  img->SetFrameCount(3);
+  img->SetFrame(2);
+  img->SetFrameCount(2);
+  ASSERT_EQ(img->Frame(), 2);
+  TBitmap strip;
+  strip.SetSize(25, 6);
+  strip.Canvas()->Brush.Color = clRed;
+  strip.Canvas()->FillRect(Rect(0, 0, 24, 6));
+  strip.Canvas()->Brush.Color = clNavy;
+  strip.Canvas()->FillRect(Rect(24, 0, 25, 6));
+  TPicture picture;
+  picture.SetGraphic(&strip);
+  img->SetPicture(&picture);
+  ASSERT_EQ(img->Width(), 12);
+  for (int path = 0; path < 3; ++path) {
+    img->SetTransparent(path == 1);
+    img->SetStretch(path == 2);
+    Settle();
+    Surface::WritePixel(Form->Surface(), 5, 3, clFuchsia);
+    img->Invalidate();
+    Settle();
+    // On the transparent path the copy's bottom-left colour is that navy column: left out.
+    EXPECT_EQ(FormPixel(0, 3), path == 1 ? clWhite : clNavy) << path;
+    EXPECT_NE(FormPixel(5, 3), clRed) << path;
+  }
+  img->SetStretch(false);
+  img->SetTransparent(false);
+  img->SetFrame(1);
+  img->SetFrameCount(2);
+  Settle();
+  EXPECT_EQ(FormPixel(5, 3), clRed);
+}
+
+TEST_F(ImageAniPaint, FrameWidthZeroDrawsNothingOnEveryPath) {
+  auto* img = new TImageAniProbe(Form);
+  img->SetParent(Form);
+  auto strip = MakeStripPicture(1, 10, {clRed, clRed});
+  img->SetPicture(strip.get());
+  img->SetFrameCount(5);
+  img->SetBounds(0, 0, 20, 20);
+  for (int path = 0; path < 3; ++path) {
+    img->SetTransparent(path == 1);
+    img->SetStretch(path == 2);
+    Settle();
+    EXPECT_EQ(FormPixel(0, 0), clWhite) << path;
+  }
+}
+
+TEST_F(ImageAniPaint, NewControlsFirstPaintPutsAnEmptyBitmapAndSettles) {
+  auto* img = new TImageAniProbe(Form);
+  img->SetParent(Form);
+  Settle();
+  ASSERT_NE(dynamic_cast<TBitmap*>(img->Picture()->Graphic()), nullptr);
+  EXPECT_TRUE(img->Picture()->Graphic()->Empty());
+  EXPECT_FALSE(Form->PaintPending());
+  EXPECT_FALSE(img->ControlStyle().Contains(csOpaque));
+  EXPECT_EQ(FormPixel(5, 5), clWhite);
+}
+
+TEST_F(ImageAniPaint, DesignerOutlineIsDashedAndComesFirst) {
+  auto* img = new TImageAniProbe(Form);
+  img->SetParent(Form);
+  img->SetDesigning(true);
+  Settle();
+  // psDash: a dash starts at the corner, gaps follow.
+  EXPECT_EQ(FormPixel(0, 0), clBlack);
+  EXPECT_EQ(FormPixel(1, 0), clBlack);
+  EXPECT_EQ(FormPixel(7, 0), clWhite);
+  EXPECT_EQ(FormPixel(29, 29), clBlack);
+  EXPECT_EQ(FormPixel(15, 15), clWhite) << "clear brush";
+
+  auto strip = MakeStripPicture(30, 30, {clLime});
+  img->SetPicture(strip.get());
+  Settle();
+  EXPECT_EQ(FormPixel(0, 0), clLime) << "the frame covers the outline";
+}
+
+TEST_F(ImageAniPaint, PaintWhileDrawingReturnsAtOnce) {
+  auto* img = NewStripImage();
+  Settle();
+  Surface::WritePixel(Form->Surface(), 25, 35, clFuchsia);
+  img->FDrawing = true;
+  img->Paint();
+  EXPECT_EQ(FormPixel(25, 35), clFuchsia);
+  img->FDrawing = false;
+  img->Paint();
+  EXPECT_EQ(FormPixel(25, 35), clRed);
+}
+
+TEST_F(ImageAniPaint, PlainPathAllocatesNoPicture) {
+  // The plain path draws straight from the strip: the strip object stays the same one.
+  auto* img = NewStripImage();
+  Settle();
+  TGraphic* before = img->Picture()->Graphic();
+  img->SetFrame(3);
+  Settle();
+  EXPECT_EQ(img->Picture()->Graphic(), before);
+  EXPECT_EQ(At(5, 5), clYellow);
+}
+
+}  // namespace
