@@ -39,6 +39,7 @@ class TFontCache {
     for (auto& [key, font] : FFonts)
       if (font) TTF_CloseFont(font);
     if (FInitialised) TTF_Quit();
+    if (FFontconfigUsed) FcFini();
   }
 
   // Null when no font is available; the first failure is reported once.
@@ -57,6 +58,7 @@ class TFontCache {
       if (TTF_Init() != 0) return Fail(std::string("text disabled: ") + TTF_GetError());
       FInitialised = true;
     }
+    FFontconfigUsed = true;
     const std::string file = FindFontFile(family, style);
     if (file.empty()) return Fail("text disabled: fontconfig found no font for " + family);
     // Negative heights are character heights; a positive cell height holds some leading too.
@@ -80,6 +82,7 @@ class TFontCache {
 
   std::map<std::tuple<std::string, int, uint32_t>, TTF_Font*> FFonts;
   bool FInitialised = false;
+  bool FFontconfigUsed = false;
   bool FReported = false;
 };
 
