@@ -14,4 +14,6 @@ TBackend& Backend() {
   return *Current();
 }
 
-void SetBackend(std::unique_ptr<TBackend> backend) { Current() = std::move(backend); }
+void SetBackend(std::unique_ptr<TBackend> backend) {
+  Current() = std::move(backend);
+}

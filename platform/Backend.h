@@ -31,6 +31,8 @@ class TBackend {
   virtual void Present(TCustomForm& form, const std::vector<TRect>& rects) = 0;
   // A modal form has been shown and its nested loop is about to run.
   virtual void ModalStarted(TCustomForm&) {}
+  // The pointer's cursor changed (the control under it has another one).
+  virtual void CursorChanged(int16_t) {}
   // Starts playing a wave file and returns at once; a file that cannot be played is ignored.
   virtual void PlaySound(const std::string&) {}
 };

@@ -20,7 +20,9 @@ constexpr int64_t kMaxPixels = int64_t{1} << 26;
 uint32_t Le32(const TBinary& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
 }
-uint16_t Le16(const TBinary& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t Le16(const TBinary& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 // What the headers claim must fit the data that is there: SDL allocates the whole image from
 // the header before it reads a single row, so a lying header is refused here. Gives the bits
@@ -77,7 +79,8 @@ SDL_Surface* Decode(const TBinary& bytes, bool& monochrome) {
   for (int y = 0; y < converted->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
                                             static_cast<ptrdiff_t>(y) * converted->pitch);
-    for (int x = 0; x < converted->w; ++x) row[x] |= 0xFF000000u;
+    for (int x = 0; x < converted->w; ++x)
+      row[x] |= 0xFF000000u;
   }
   return converted;
 }
@@ -96,8 +99,9 @@ size_t WriteToVector(SDL_RWops* rw, const void* data, size_t size, size_t count)
 Sint64 SeekInVector(SDL_RWops* rw, Sint64 offset, int whence) {
   auto* out = static_cast<TBinary*>(rw->hidden.unknown.data1);
   auto* pos = static_cast<size_t*>(rw->hidden.unknown.data2);
-  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(*pos)
-                                                                  : static_cast<Sint64>(out->size());
+  Sint64 base = whence == RW_SEEK_SET   ? 0
+                : whence == RW_SEEK_CUR ? static_cast<Sint64>(*pos)
+                                        : static_cast<Sint64>(out->size());
   if (base + offset < 0) return -1;
   *pos = static_cast<size_t>(base + offset);
   return static_cast<Sint64>(*pos);
@@ -109,7 +113,9 @@ TBitmap::TBitmap() {
   FCanvas.OnChange = [this](TObject*) { CanvasChanged(); };
 }
 
-TBitmap::~TBitmap() { Surface::Free(FSurface); }
+TBitmap::~TBitmap() {
+  Surface::Free(FSurface);
+}
 
 void TBitmap::Replace(SDL_Surface* surface, bool monochrome) {
   Surface::Free(FSurface);

@@ -3,6 +3,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "Graphic.h"
@@ -22,18 +23,57 @@ void TCanvas::Bind(SDL_Surface* surface, TPoint origin, const TRect& clip) {
   FClip = surface ? clip.Intersection(Rect(0, 0, surface->w, surface->h)) : TRect{};
 }
 
-void TCanvas::BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest,
-                       TColor colorKey) {
+namespace {
+
+// Nearest-pixel scaling of the visible part of d, each pixel sampled at its centre against the
+// whole of d, so that a clipped paint gives the same pixels as a full one. Source pixels outside
+// the source surface are not read; their destination pixels stay as they were.
+void StretchNearest(SDL_Surface* src, const TRect& s, SDL_Surface* dst, const TRect& d,
+                    const TRect& visible, bool keyed, uint32_t key) {
+  const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
+  for (int y = visible.Top; y < visible.Bottom; ++y) {
+    const int64_t sy = s.Top + ((int64_t{y - d.Top} * 2 + 1) * sh) / (2 * dh);
+    if (sy < 0 || sy >= src->h) continue;
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                       sy * src->pitch);
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                            static_cast<ptrdiff_t>(y) * dst->pitch);
+    for (int x = visible.Left; x < visible.Right; ++x) {
+      const int64_t sx = s.Left + ((int64_t{x - d.Left} * 2 + 1) * sw) / (2 * dw);
+      if (sx < 0 || sx >= src->w) continue;
+      const uint32_t p = in[sx];
+      if (keyed && (p & 0xFFFFFFu) == key) continue;
+      out[x] = p;
+    }
+  }
+}
+
+}  // namespace
+
+void TCanvas::BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest, TColor colorKey) {
   if (!FSurface || !src || srcRect.IsEmpty() || dest.IsEmpty() || FClip.IsEmpty()) return;
+  const TRect target = dest.Offset(FOrigin.X, FOrigin.Y);
+  const bool keyed = colorKey != clNone;
+  const uint32_t key = Surface::MapColor(colorKey & 0xFFFFFF);
+  const bool scaled = srcRect.Width() != target.Width() || srcRect.Height() != target.Height();
+  if (scaled && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      FSurface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // SDL clips a scaled destination by cutting the source rectangle to whole pixels and
+    // scaling that part again, so a partial repaint would not match a full one.
+    const TRect visible = target.Intersection(FClip);
+    if (visible.IsEmpty()) return;
+    StretchNearest(src, srcRect, FSurface, target, visible, keyed, key & 0xFFFFFFu);
+    Changed();
+    return;
+  }
   SDL_Rect s = Surface::ToSdl(srcRect);
-  SDL_Rect d = Surface::ToSdl(dest.Offset(FOrigin.X, FOrigin.Y));
+  SDL_Rect d = Surface::ToSdl(target);
   SDL_Rect clip = Surface::ToSdl(FClip);
   SDL_SetClipRect(FSurface, &clip);
-  const bool keyed = colorKey != clNone;
-  if (keyed) SDL_SetColorKey(src, SDL_TRUE, Surface::MapColor(colorKey & 0xFFFFFF));
-  // SDL clips the source rectangle to the source surface and moves or scales the destination
-  // with it, so nothing outside the source is read.
-  if (s.w == d.w && s.h == d.h)
+  if (keyed) SDL_SetColorKey(src, SDL_TRUE, key);
+  // SDL clips the source rectangle to the source surface and moves the destination with it,
+  // so nothing outside the source is read.
+  if (!scaled)
     SDL_BlitSurface(src, &s, FSurface, &d);
   else
     SDL_BlitScaled(src, &s, FSurface, &d);
@@ -99,22 +139,35 @@ void TCanvas::FillRect(const TRect& r) {
 }
 
 void TCanvas::Line(int x1, int y1, int x2, int y2) {
-  if (Pen.Style == psClear) return;
+  if (DrawLine(x1, y1, x2, y2)) Changed();
+}
+
+bool TCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+  if (Pen.Style == psClear) return false;
   // Dash patterns in pixels: on, off, on, off ...
   static constexpr int dash[] = {6, 2}, dot[] = {1, 1}, dashDot[] = {6, 2, 1, 2},
                        dashDotDot[] = {6, 2, 1, 2, 1, 2};
   const int* pattern = nullptr;
   int count = 0;
   switch (Pen.Style) {
-    case psDash: pattern = dash, count = 2; break;
-    case psDot: pattern = dot, count = 2; break;
-    case psDashDot: pattern = dashDot, count = 4; break;
-    case psDashDotDot: pattern = dashDotDot, count = 6; break;
-    default: break;
+    case psDash:
+      pattern = dash, count = 2;
+      break;
+    case psDot:
+      pattern = dot, count = 2;
+      break;
+    case psDashDot:
+      pattern = dashDot, count = 4;
+      break;
+    case psDashDotDot:
+      pattern = dashDotDot, count = 6;
+      break;
+    default:
+      break;
   }
   const int dx = (x2 > x1) - (x2 < x1), dy = (y2 > y1) - (y2 < y1);
   const int length = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-  if (length == 0) return;
+  if (length == 0) return false;
   if (!pattern) {
     const TRect r = dx ? Rect(std::min(x1, x2 + 1), y1, std::max(x1 + 1, x2), y1 + 1)
                        : Rect(x1, std::min(y1, y2 + 1), x1 + 1, std::max(y1 + 1, y2));
@@ -132,17 +185,18 @@ void TCanvas::Line(int x1, int y1, int x2, int y2) {
       }
     }
   }
-  Changed();
+  return true;
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return;
   if (Brush.Style != bsClear) FillSurfaceRect(Rect(left, top, right, bottom), Brush.Color);
   if (Pen.Style != psClear) {
-    Line(left, top, right - 1, top);
-    Line(right - 1, top, right - 1, bottom - 1);
-    Line(right - 1, bottom - 1, left, bottom - 1);
-    Line(left, bottom - 1, left, top);
+    // One drawing operation, one change notification.
+    DrawLine(left, top, right - 1, top);
+    DrawLine(right - 1, top, right - 1, bottom - 1);
+    DrawLine(right - 1, bottom - 1, left, bottom - 1);
+    DrawLine(left, bottom - 1, left, top);
   }
   Changed();
 }

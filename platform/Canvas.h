@@ -92,6 +92,8 @@ class TCanvas : public TPersistent {
 
  private:
   void FillSurfaceRect(const TRect& canvasRect, TColor color);
+  // Line without the change notification; false when nothing was drawn.
+  bool DrawLine(int x1, int y1, int x2, int y2);
 
   SDL_Surface* FSurface = nullptr;
   TPoint FOrigin;

@@ -22,7 +22,8 @@ TComponent::~TComponent() {
 void TComponent::DestroyComponents() {
   FComponentState.Include(csDestroying);
   // Each owned component leaves this list as it goes.
-  while (!FComponents.empty()) delete FComponents.back();
+  while (!FComponents.empty())
+    delete FComponents.back();
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
@@ -36,16 +37,21 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
   return nullptr;
 }
 
-void TComponent::SetLoading() { FComponentState.Include(csLoading); }
+void TComponent::SetLoading() {
+  FComponentState.Include(csLoading);
+}
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() {
+  FComponentState.Exclude(csLoading);
+}
 
 void TComponent::SetDesigning(bool value) {
   if (value)
     FComponentState.Include(csDesigning);
   else
     FComponentState.Exclude(csDesigning);
-  for (TComponent* c : FComponents) c->SetDesigning(value);
+  for (TComponent* c : FComponents)
+    c->SetDesigning(value);
 }
 
 const TPropList& TComponent::ClassProperties() {

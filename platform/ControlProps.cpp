@@ -37,8 +37,7 @@ const TPropList& TControl::ClassProperties() {
           Prop::Integer<TControl>("Left", &TControl::Left, &TControl::SetLeft, std::nullopt),
           Prop::Integer<TControl>("Top", &TControl::Top, &TControl::SetTop, std::nullopt),
           Prop::Integer<TControl>("Width", &TControl::Width, &TControl::SetWidth, std::nullopt),
-          Prop::Integer<TControl>("Height", &TControl::Height, &TControl::SetHeight,
-                                  std::nullopt),
+          Prop::Integer<TControl>("Height", &TControl::Height, &TControl::SetHeight, std::nullopt),
           Prop::Ordinal<TControl>("Cursor", TPropKind::Cursor, &TControl::Cursor,
                                   &TControl::SetCursor, crDefault, &CursorIdents()),
           Prop::String<TControl>("Hint", &TControl::Hint, &TControl::SetHint),
@@ -88,15 +87,35 @@ TPropInfo Color() {
   return Prop::Ordinal<TWinControl>("Color", TPropKind::Color, &TWinControl::Color,
                                     &TWinControl::SetColor, clBtnFace, &ColorIdents());
 }
-TPropInfo OnClick() { return Prop::Event("OnClick", &TControl::OnClick); }
-TPropInfo OnDblClick() { return Prop::Event("OnDblClick", &TControl::OnDblClick); }
-TPropInfo OnDragDrop() { return Prop::Event("OnDragDrop", &TControl::OnDragDrop); }
-TPropInfo OnDragOver() { return Prop::Event("OnDragOver", &TControl::OnDragOver); }
-TPropInfo OnEndDrag() { return Prop::Event("OnEndDrag", &TControl::OnEndDrag); }
-TPropInfo OnMouseDown() { return Prop::Event("OnMouseDown", &TControl::OnMouseDown); }
-TPropInfo OnMouseMove() { return Prop::Event("OnMouseMove", &TControl::OnMouseMove); }
-TPropInfo OnMouseUp() { return Prop::Event("OnMouseUp", &TControl::OnMouseUp); }
-TPropInfo OnStartDrag() { return Prop::Event("OnStartDrag", &TControl::OnStartDrag); }
-TPropInfo OnResize() { return Prop::Event("OnResize", &TControl::OnResize); }
+TPropInfo OnClick() {
+  return Prop::Event("OnClick", &TControl::OnClick);
+}
+TPropInfo OnDblClick() {
+  return Prop::Event("OnDblClick", &TControl::OnDblClick);
+}
+TPropInfo OnDragDrop() {
+  return Prop::Event("OnDragDrop", &TControl::OnDragDrop);
+}
+TPropInfo OnDragOver() {
+  return Prop::Event("OnDragOver", &TControl::OnDragOver);
+}
+TPropInfo OnEndDrag() {
+  return Prop::Event("OnEndDrag", &TControl::OnEndDrag);
+}
+TPropInfo OnMouseDown() {
+  return Prop::Event("OnMouseDown", &TControl::OnMouseDown);
+}
+TPropInfo OnMouseMove() {
+  return Prop::Event("OnMouseMove", &TControl::OnMouseMove);
+}
+TPropInfo OnMouseUp() {
+  return Prop::Event("OnMouseUp", &TControl::OnMouseUp);
+}
+TPropInfo OnStartDrag() {
+  return Prop::Event("OnStartDrag", &TControl::OnStartDrag);
+}
+TPropInfo OnResize() {
+  return Prop::Event("OnResize", &TControl::OnResize);
+}
 
 }  // namespace ControlProps

@@ -12,6 +12,7 @@ TControl::~TControl() {
   // Owned components may still reach this control while they go.
   DestroyComponents();
   if (FParent) FParent->RemoveControl(this);
+  Application->ControlGone(this);
 }
 
 void TControl::SetParent(TWinControl* value) {
@@ -48,7 +49,9 @@ TPoint TControl::FormOrigin() const {
   return p;
 }
 
-TCustomForm* TControl::Form() const { return GetParentForm(this); }
+TCustomForm* TControl::Form() const {
+  return GetParentForm(this);
+}
 
 void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
@@ -63,7 +66,9 @@ void TControl::SetEnabled(bool value) {
   Invalidate();
 }
 
-void TControl::SetAlign(TAlign value) { FAlign = value; }
+void TControl::SetAlign(TAlign value) {
+  FAlign = value;
+}
 
 void TControl::Invalidate() {
   if (!FVisible || dynamic_cast<TCustomForm*>(this)) return;
@@ -100,9 +105,14 @@ intptr_t TControl::Perform(uint32_t msg, intptr_t wParam, intptr_t lParam) {
 
 void TControl::WndProc(TMessage& message) {
   switch (message.Msg) {
-    case CM_MOUSEENTER: CMMouseEnter(message); break;
-    case CM_MOUSELEAVE: CMMouseLeave(message); break;
-    default: break;
+    case CM_MOUSEENTER:
+      CMMouseEnter(message);
+      break;
+    case CM_MOUSELEAVE:
+      CMMouseLeave(message);
+      break;
+    default:
+      break;
   }
 }
 
@@ -177,8 +187,10 @@ void TGraphicControl::PaintOn(SDL_Surface* surface, TPoint origin, const TRect& 
 TWinControl::~TWinControl() {
   // Children owned elsewhere outlive their parent: they lose it quietly.
   DestroyComponents();
-  for (TControl* c : FControls) c->FParent = nullptr;
-  for (TControl* c : FWinControls) c->FParent = nullptr;
+  for (TControl* c : FControls)
+    c->FParent = nullptr;
+  for (TControl* c : FWinControls)
+    c->FParent = nullptr;
   // Leave the parent while this is still known to be a windowed control.
   if (Parent()) Parent()->RemoveControl(this);
 }
@@ -200,7 +212,6 @@ void TWinControl::InsertControl(TControl* c) {
 
 void TWinControl::RemoveControl(TControl* c) {
   c->Invalidate();
-  if (TCustomForm* form = Form()) form->ControlRemoved(c);
   std::erase(FControls, c);
   std::erase(FWinControls, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(c)));
   c->FParent = nullptr;
@@ -245,7 +256,8 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
     const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y);
     if (!cr.Intersects(area)) continue;
     rest.clear();
-    for (const TRect& r : background) Subtract(r, cr, rest);
+    for (const TRect& r : background)
+      Subtract(r, cr, rest);
     background.swap(rest);
   }
   TCanvas canvas;
@@ -273,10 +285,25 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
     if (w->Visible()) w->PaintTree(surface, {origin.X + w->Left(), origin.Y + w->Top()}, area);
 }
 
-TControl* TWinControl::ControlAtPos(TPoint p) const {
+TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
+  const auto holds = [&](const TControl* c) {
+    return c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p);
+  };
   for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
-    if ((*it)->Visible() && (*it)->BoundsRect().Contains(p)) return *it;
+    if (holds(*it)) return *it;
   for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
-    if ((*it)->Visible() && (*it)->BoundsRect().Contains(p)) return *it;
+    if (holds(*it)) return *it;
   return nullptr;
+}
+
+TControl* TWinControl::DeepControlAtPos(TPoint p, bool allowDisabled) {
+  TWinControl* parent = this;
+  TControl* found = this;
+  while (TControl* c = parent->ControlAtPos(p, allowDisabled)) {
+    found = c;
+    p = {p.X - c->Left(), p.Y - c->Top()};
+    parent = dynamic_cast<TWinControl*>(c);
+    if (!parent) break;
+  }
+  return found;
 }

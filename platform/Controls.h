@@ -206,8 +206,12 @@ class TWinControl : public TControl {
   // children in order, then windowed children over them, all clipped to this control.
   void PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip);
   // The child under a point in this control's coordinates: the last visible windowed child,
-  // then the last visible graphic child, whose rectangle holds it; null for none.
-  TControl* ControlAtPos(TPoint p) const;
+  // then the last visible graphic child, whose rectangle holds it; null for none. Disabled
+  // children count only when allowDisabled is set.
+  TControl* ControlAtPos(TPoint p, bool allowDisabled = true) const;
+  // The deepest control under a point of this control's coordinates; this control when no
+  // child holds it.
+  TControl* DeepControlAtPos(TPoint p, bool allowDisabled);
 
  protected:
   virtual void InsertControl(TControl* c);

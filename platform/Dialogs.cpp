@@ -11,19 +11,27 @@ constexpr int kButtonHeight = 23;
 
 const char* CaptionOf(TMsgDlgType kind) {
   switch (kind) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtInformation: return "Information";
-    case mtConfirmation: return "Confirm";
-    default: return "";
+    case mtWarning:
+      return "Warning";
+    case mtError:
+      return "Error";
+    case mtInformation:
+      return "Information";
+    case mtConfirmation:
+      return "Confirm";
+    default:
+      return "";
   }
 }
 
 TColor IconColor(TMsgDlgType kind) {
   switch (kind) {
-    case mtError: return RGB(0xD0, 0x20, 0x20);
-    case mtWarning: return RGB(0xE8, 0xB0, 0x00);
-    default: return RGB(0x20, 0x50, 0xC0);
+    case mtError:
+      return RGB(0xD0, 0x20, 0x20);
+    case mtWarning:
+      return RGB(0xE8, 0xB0, 0x00);
+    default:
+      return RGB(0x20, 0x50, 0xC0);
   }
 }
 

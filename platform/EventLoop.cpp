@@ -19,7 +19,9 @@ HWND TEventLoop::AllocateHandle(TWinControl* control) {
   return h;
 }
 
-void TEventLoop::ReleaseHandle(HWND handle) { FHandles.erase(handle); }
+void TEventLoop::ReleaseHandle(HWND handle) {
+  FHandles.erase(handle);
+}
 
 TWinControl* TEventLoop::FindControl(HWND handle) const {
   auto it = FHandles.find(handle);
@@ -39,7 +41,9 @@ uint32_t TEventLoop::AddTimer(TTimer* timer, uint32_t intervalMs) {
   return id;
 }
 
-void TEventLoop::KillTimer(uint32_t id) { FTimers.erase(id); }
+void TEventLoop::KillTimer(uint32_t id) {
+  FTimers.erase(id);
+}
 
 std::optional<uint64_t> TEventLoop::NextTimerDue() {
   while (!FDue.empty()) {

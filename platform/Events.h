@@ -16,8 +16,8 @@ class TEvent {
   TEvent() = default;
   TEvent(std::nullptr_t) {}
   template <class F>
-    requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, TEvent>)
-  TEvent(F f) : FFn(std::make_shared<const std::function<void(Args...)>>(std::move(f))) {}
+  requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, TEvent>) TEvent(F f)
+      : FFn(std::make_shared<const std::function<void(Args...)>>(std::move(f))) {}
 
   explicit operator bool() const { return FFn != nullptr; }
   void operator()(Args... args) const {

@@ -39,10 +39,13 @@ TCustomForm::~TCustomForm() {
   std::erase(Forms(), this);
   if (FActiveForm == this) FActiveForm = nullptr;
   if (Application->MainForm() == this) Application->SetMainForm(nullptr);
+  Application->ControlGone(this);
   Surface::Free(FSurface);
 }
 
-const std::vector<TCustomForm*>& TCustomForm::AllForms() { return Forms(); }
+const std::vector<TCustomForm*>& TCustomForm::AllForms() {
+  return Forms();
+}
 
 void TCustomForm::SetCaption(const std::string& value) {
   if (value == FCaption) return;
@@ -98,7 +101,8 @@ int TCustomForm::ShowModal() {
   TCustomForm* previous = FActiveForm;
   Show();
   Backend().ModalStarted(*this);
-  while (FModalResult == mrNone && !Application->Terminated()) EventLoop().HandleMessage();
+  while (FModalResult == mrNone && !Application->Terminated())
+    EventLoop().HandleMessage();
   Hide();
   if (previous && previous->Visible()) previous->Activate();
   return FModalResult;
@@ -118,7 +122,8 @@ void TCustomForm::InvalidateRect(const TRect& r) {
   FDirty.push_back(rect);
   if (FDirty.size() > kMaxDirtyRects) {
     TRect all;
-    for (const TRect& d : FDirty) all = all.Union(d);
+    for (const TRect& d : FDirty)
+      all = all.Union(d);
     FDirty.assign(1, all);
   }
 }
@@ -131,7 +136,8 @@ void TCustomForm::MarkPresented(const TRect& r) {
   FPresent.push_back(rect);
   if (FPresent.size() > kMaxDirtyRects) {
     TRect all;
-    for (const TRect& p : FPresent) all = all.Union(p);
+    for (const TRect& p : FPresent)
+      all = all.Union(p);
     FPresent.assign(1, all);
   }
 }
@@ -180,16 +186,11 @@ bool TCustomForm::AnyPending() {
 
 void TCustomForm::MouseInput(bool down, bool up, TMouseButton button, TShiftState shift, int x,
                              int y) {
-  try {
-    if (down)
-      MouseDown(button, shift, x, y);
-    else if (up)
-      MouseUp(button, shift, x, y);
-    else
-      MouseMove(shift, x, y);
-  } catch (...) {
-    Application->HandleException(this);
-  }
+  Application->RouteMouse(*this, down, up, button, shift, {x, y});
+}
+
+void TCustomForm::MouseLeftWindow() {
+  Application->PointerLeft(*this);
 }
 
 void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
@@ -201,21 +202,28 @@ void TCustomForm::WndProc(TMessage& message) {
     case WM_QUERYNEWPALETTE: {
       // Realises the palettes its controls ask for; no display here has palettes.
       bool realised = false;
-      for (int i = 0; i < ControlCount(); ++i) realised = Controls(i)->GetPalette() || realised;
+      for (int i = 0; i < ControlCount(); ++i)
+        realised = Controls(i)->GetPalette() || realised;
       message.Result = realised;
       break;
     }
-    case WM_CLOSE: Close(); break;
-    default: TWinControl::WndProc(message);
+    case WM_CLOSE:
+      Close();
+      break;
+    default:
+      TWinControl::WndProc(message);
   }
 }
 
 TApplication* Application = new TApplication(nullptr);
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  EventLoop().OnIdle = [this] { Idle(); };
+}
 
 void TApplication::DestroyForms() {
-  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  while (ComponentCount() > 0)
+    delete Components(ComponentCount() - 1);
 }
 
 void TApplication::HandleException(TObject* Sender) {
@@ -249,12 +257,17 @@ void TApplication::ShowException(const Exception& e) {
   }
 }
 
-void TApplication::ProcessMessages() { EventLoop().ProcessMessages(); }
+void TApplication::ProcessMessages() {
+  EventLoop().ProcessMessages();
+}
 
-void TApplication::HandleMessage() { EventLoop().HandleMessage(); }
+void TApplication::HandleMessage() {
+  EventLoop().HandleMessage();
+}
 
 void TApplication::Run() {
   if (FMainForm) FMainForm->Show();
-  while (!FTerminated && FMainForm && FMainForm->Visible()) HandleMessage();
+  while (!FTerminated && FMainForm && FMainForm->Visible())
+    HandleMessage();
   DestroyForms();
 }

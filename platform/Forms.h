@@ -71,11 +71,10 @@ class TCustomForm : public TWinControl {
   static const std::vector<TCustomForm*>& AllForms();
 
   // Input from the backend, in client coordinates.
-  virtual void MouseInput(bool down, bool up, TMouseButton button, TShiftState shift, int x,
-                          int y);
+  virtual void MouseInput(bool down, bool up, TMouseButton button, TShiftState shift, int x, int y);
   virtual void KeyDown(uint16_t& key, TShiftState shift);
-  // A control left this form (destroyed or moved elsewhere).
-  virtual void ControlRemoved(TControl*) {}
+  // The pointer left the window.
+  void MouseLeftWindow();
 
   void WndProc(TMessage& message) override;
 
@@ -117,6 +116,27 @@ class TApplication : public TComponent {
   void SetMainForm(TCustomForm* form) { FMainForm = form; }
 
   void Initialize() {}
+
+  // The current hint: of the control under the pointer, or of the nearest enclosing control with
+  // a hint, the part after the first '|'. Updated during idle processing; a change raises OnHint.
+  const std::string& Hint() const { return FHint; }
+  TNotifyEvent OnHint;
+
+  // Mouse routing for every form: input goes to the control under the pointer, or to the one
+  // that captured the mouse with a left press until the release; during idle processing the
+  // control under the pointer is told when the pointer enters and leaves it.
+  void RouteMouse(TCustomForm& form, bool down, bool up, TMouseButton button, TShiftState shift,
+                  TPoint p);
+  void PointerLeft(TCustomForm& form);
+  TControl* MouseCapture() const { return FCapture; }
+  TControl* MouseControl() const { return FMouseControl; }
+  // The cursor of the control under the pointer (the nearest one that sets one).
+  TCursor PointerCursor() const;
+  // Idle processing: entry and exit notifications, then the hint.
+  void Idle();
+  // A control is being destroyed: nothing may refer to it any more.
+  void ControlGone(TControl* control);
+  static constexpr uint64_t DoubleClickTime = 500;
   // Reports the exception being handled (call it from a catch block): OnException when
   // assigned, else an error box. It never throws.
   void HandleException(TObject* Sender);
@@ -134,8 +154,22 @@ class TApplication : public TComponent {
   void DestroyForms();
 
  private:
+  void UpdateMouseControl();
+  void UpdateHint();
+
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
+  std::string FHint;
+  TCustomForm* FPointerForm = nullptr;
+  TPoint FPointerPos;
+  TControl* FCapture = nullptr;
+  TControl* FMouseControl = nullptr;
+  TControl* FInputTarget = nullptr;
+  TControl* FClickTarget = nullptr;
+  TControl* FLastPress = nullptr;
+  TMouseButton FLastPressButton = mbLeft;
+  uint64_t FLastPressTime = 0;
+  TCursor FCursor = crDefault;
 };
 
 // Lives for the whole process; the forms it owns go when Run ends.

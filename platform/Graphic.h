@@ -15,8 +15,8 @@ class TCanvas;
 using HPALETTE = uintptr_t;
 
 enum TProgressStage { psStarting, psRunning, psEnding };
-using TProgressEvent = TEvent<TObject*, TProgressStage, uint8_t, bool, const TRect&,
-                              const std::string&>;
+using TProgressEvent =
+    TEvent<TObject*, TProgressStage, uint8_t, bool, const TRect&, const std::string&>;
 
 class TGraphic : public TPersistent {
  public:

@@ -95,7 +95,8 @@ TBinary TPicture::Data() const {
   out.insert(out.end(), name.begin(), name.end());
   const TBinary bytes = FGraphic->SaveToBytes();
   const auto n = static_cast<uint32_t>(bytes.size());
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(n >> (8 * i)));
   out.insert(out.end(), bytes.begin(), bytes.end());
   return out;
 }
@@ -112,7 +113,8 @@ void TPicture::SetData(const TBinary& data) {
   const TGraphicFactory make = GraphicKindForClassName(name);
   if (!make) throw EReadError("Unknown picture kind " + name);
   uint32_t count = 0;
-  for (int i = 0; i < 4; ++i) count |= uint32_t{data[nameEnd + i]} << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    count |= uint32_t{data[nameEnd + i]} << (8 * i);
   if (count != data.size() - nameEnd - 4) throw broken();
   const TBinary bytes(data.begin() + static_cast<ptrdiff_t>(nameEnd + 4), data.end());
   std::unique_ptr<TGraphic> graphic = make();

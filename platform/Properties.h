@@ -13,7 +13,17 @@
 
 class TComponent;
 
-enum class TPropKind { Integer, Boolean, Enumeration, Color, Cursor, String, Binary, Event, Component };
+enum class TPropKind {
+  Integer,
+  Boolean,
+  Enumeration,
+  Color,
+  Cursor,
+  String,
+  Binary,
+  Event,
+  Component
+};
 
 // An identifier value of the form format (enumeration values, colour names, handler names).
 struct TIdent {

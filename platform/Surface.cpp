@@ -23,7 +23,9 @@ SDL_Surface* Duplicate(const SDL_Surface* s) {
   return d;
 }
 
-void Free(SDL_Surface* s) { SDL_FreeSurface(s); }
+void Free(SDL_Surface* s) {
+  SDL_FreeSurface(s);
+}
 
 uint32_t MapColor(TColor c) {
   const TColor rgb = ColorToRGB(c);
@@ -48,6 +50,8 @@ void WritePixel(SDL_Surface* s, int x, int y, TColor c) {
   reinterpret_cast<uint32_t*>(row)[x] = MapColor(c);
 }
 
-SDL_Rect ToSdl(const TRect& r) { return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()}; }
+SDL_Rect ToSdl(const TRect& r) {
+  return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()};
+}
 
 }  // namespace Surface

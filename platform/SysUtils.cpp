@@ -4,13 +4,17 @@
 
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
-  struct stat st{};
+  struct stat st {};
   return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 namespace {
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 }  // namespace
 
 int CompareText(const std::string& a, const std::string& b) {
@@ -37,12 +41,14 @@ std::string ExtractFileExt(const std::string& path) {
 
 std::string UpperCase(const std::string& s) {
   std::string r = s;
-  for (char& c : r) c = AsciiUpper(c);
+  for (char& c : r)
+    c = AsciiUpper(c);
   return r;
 }
 
 std::string LowerCase(const std::string& s) {
   std::string r = s;
-  for (char& c : r) c = AsciiLower(c);
+  for (char& c : r)
+    c = AsciiLower(c);
   return r;
 }

@@ -42,8 +42,12 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) { return {l, t, r, b}; }
-inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) { return {l, t, l + w, t + h}; }
+inline TRect Rect(int32_t l, int32_t t, int32_t r, int32_t b) {
+  return {l, t, r, b};
+}
+inline TRect Bounds(int32_t l, int32_t t, int32_t w, int32_t h) {
+  return {l, t, l + w, t + h};
+}
 
 // A set of up to 32 values of an enumeration, like the framework's Pascal-style sets.
 template <class E>
@@ -51,7 +55,8 @@ class TSet {
  public:
   constexpr TSet() = default;
   constexpr TSet(std::initializer_list<E> items) {
-    for (E e : items) FBits |= Bit(e);
+    for (E e : items)
+      FBits |= Bit(e);
   }
   static constexpr TSet FromBits(uint32_t bits) {
     TSet s;

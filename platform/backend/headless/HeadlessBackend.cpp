@@ -1,5 +1,7 @@
 #include "HeadlessBackend.h"
 
+#include <algorithm>
+
 #include "EventLoop.h"
 
 void THeadlessBackend::Present(TCustomForm&, const std::vector<TRect>& rects) {
@@ -23,6 +25,66 @@ void THeadlessBackend::Advance(uint64_t ms) {
   }
   FNow = target;
   EventLoop().ProcessMessages();
+}
+
+namespace {
+TShiftStateItem HeldFlag(TMouseButton b) {
+  return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
+}  // namespace
+
+void THeadlessBackend::Queue(TInput input) {
+  FInput.push_back(input);
+  EventLoop().ProcessMessages();
+}
+
+bool THeadlessBackend::DeliverInput() {
+  if (FInput.empty()) return false;
+  const TInput in = FInput.front();
+  FInput.pop_front();
+  const auto& forms = TCustomForm::AllForms();
+  if (std::find(forms.begin(), forms.end(), in.Form) == forms.end()) return true;
+  switch (in.Kind) {
+    case TInput::Move:
+      in.Form->MouseInput(false, false, mbLeft, in.Shift, in.Pos.X, in.Pos.Y);
+      break;
+    case TInput::Down:
+      in.Form->MouseInput(true, false, in.Button, in.Shift, in.Pos.X, in.Pos.Y);
+      break;
+    case TInput::Up:
+      in.Form->MouseInput(false, true, in.Button, in.Shift, in.Pos.X, in.Pos.Y);
+      break;
+    case TInput::Leave:
+      in.Form->MouseLeftWindow();
+      break;
+  }
+  return true;
+}
+
+void THeadlessBackend::MouseMove(TCustomForm& form, int x, int y) {
+  Queue({&form, TInput::Move, mbLeft, FHeld, {x, y}});
+}
+
+void THeadlessBackend::MouseDown(TCustomForm& form, TMouseButton button, int x, int y,
+                                 TShiftState shift) {
+  FHeld.Include(HeldFlag(button));
+  Queue({&form, TInput::Down, button, shift + FHeld, {x, y}});
+}
+
+void THeadlessBackend::MouseUp(TCustomForm& form, TMouseButton button, int x, int y,
+                               TShiftState shift) {
+  FHeld.Exclude(HeldFlag(button));
+  Queue({&form, TInput::Up, button, shift + FHeld, {x, y}});
+}
+
+void THeadlessBackend::Click(TCustomForm& form, int x, int y) {
+  MouseMove(form, x, y);
+  MouseDown(form, mbLeft, x, y);
+  MouseUp(form, mbLeft, x, y);
+}
+
+void THeadlessBackend::MouseLeave(TCustomForm& form) {
+  Queue({&form, TInput::Leave, mbLeft, {}, {}});
 }
 
 THeadlessBackend& InstallHeadlessBackend() {

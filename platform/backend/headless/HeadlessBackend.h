@@ -3,6 +3,7 @@
 // advances it, message boxes are recorded and closed at once, sounds are recorded by name.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,16 +21,27 @@ class THeadlessBackend : public TBackend {
  public:
   uint64_t Now() override { return FNow; }
   void Wait(std::optional<uint64_t>) override {}
-  bool DeliverInput() override { return false; }
+  bool DeliverInput() override;
   void ShowForm(TCustomForm&) override {}
   void HideForm(TCustomForm&) override {}
   void FormChanged(TCustomForm&) override {}
   void Present(TCustomForm&, const std::vector<TRect>& rects) override;
   void ModalStarted(TCustomForm& form) override;
   void PlaySound(const std::string& name) override { Sounds.push_back(name); }
+  void CursorChanged(int16_t cursor) override { Cursor = cursor; }
 
   // Runs the loop through every timer deadline up to now + ms, in order.
   void Advance(uint64_t ms);
+
+  // Scripted input in the form's client coordinates: each call queues one event, as a person's
+  // hand would make it (held buttons in the shift state), and runs the loop until it is idle.
+  void MouseMove(TCustomForm& form, int x, int y);
+  void MouseDown(TCustomForm& form, TMouseButton button, int x, int y, TShiftState shift = {});
+  void MouseUp(TCustomForm& form, TMouseButton button, int x, int y, TShiftState shift = {});
+  // A left press and release at one point.
+  void Click(TCustomForm& form, int x, int y);
+  // The pointer leaves the window.
+  void MouseLeave(TCustomForm& form);
 
   std::vector<TRecordedBox> Boxes;
   // Runs while a modal form is open, before it is closed; the loop goes on meanwhile.
@@ -37,9 +49,22 @@ class THeadlessBackend : public TBackend {
   std::vector<std::string> Sounds;
   // Every rectangle presented, in order.
   std::vector<TRect> Presented;
+  // The cursor the pointer shows now.
+  int16_t Cursor = 0;
 
  private:
+  struct TInput {
+    TCustomForm* Form;
+    enum { Move, Down, Up, Leave } Kind;
+    TMouseButton Button;
+    TShiftState Shift;
+    TPoint Pos;
+  };
+  void Queue(TInput input);
+
   uint64_t FNow = 1000;
+  std::deque<TInput> FInput;
+  TShiftState FHeld;
 };
 
 // Installs a fresh headless backend and gives it.
