@@ -1,0 +1,406 @@
+// Bitmap files as SDL decodes them behind the platform's guard, and the bitmap's transparent
+// colour. The files are written byte by byte here so each case shows what it is made of.
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+
+namespace {
+
+void Put16(TBinary& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(TBinary& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Set32(TBinary& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Offsets in a file with the 40-byte info header.
+constexpr size_t kPixelOffset = 10, kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30;
+
+struct TBmp {
+  int Width = 0;
+  int Height = 0;
+  int Bits = 24;
+  bool TopDown = false;
+  bool Rle8 = false;
+  // For 1, 4 and 8 bits; fewer entries than the depth allows are declared as colours used.
+  std::vector<TColor> Palette;
+  // A palette index, or an RGB colour from 16 bits up; y counts from the top row.
+  std::function<uint32_t(int x, int y)> Pixel;
+
+  TColor ColorAt(int x, int y) const {
+    const uint32_t v = Pixel(x, y);
+    return Bits <= 8 ? Palette.at(v) : static_cast<TColor>(v);
+  }
+};
+
+TBinary PixelRows(const TBmp& s) {
+  TBinary out;
+  for (int i = 0; i < s.Height; ++i) {
+    const int y = s.TopDown ? i : s.Height - 1 - i;
+    if (s.Rle8) {
+      for (int x = 0; x < s.Width;) {
+        const uint32_t v = s.Pixel(x, y);
+        int n = 1;
+        while (x + n < s.Width && n < 255 && s.Pixel(x + n, y) == v)
+          ++n;
+        out.push_back(static_cast<uint8_t>(n));
+        out.push_back(static_cast<uint8_t>(v));
+        x += n;
+      }
+      out.push_back(0);
+      out.push_back(i + 1 == s.Height ? 1 : 0);  // end of line, end of bitmap
+      continue;
+    }
+    TBinary row;
+    uint32_t pending = 0;
+    int pendingBits = 0;
+    for (int x = 0; x < s.Width; ++x) {
+      const uint32_t v = s.Pixel(x, y);
+      const auto c = static_cast<TColor>(v);
+      switch (s.Bits) {
+        case 16:
+          Put16(row,
+                ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
+          break;
+        case 24:
+        case 32:
+          row.push_back(GetBValue(c));
+          row.push_back(GetGValue(c));
+          row.push_back(GetRValue(c));
+          if (s.Bits == 32) row.push_back(0);
+          break;
+        default:
+          pending = (pending << s.Bits) | v;
+          pendingBits += s.Bits;
+          if (pendingBits == 8) {
+            row.push_back(static_cast<uint8_t>(pending));
+            pending = 0;
+            pendingBits = 0;
+          }
+      }
+    }
+    if (pendingBits) row.push_back(static_cast<uint8_t>(pending << (8 - pendingBits)));
+    while (row.size() % 4)
+      row.push_back(0);
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+TBinary WriteBmp(const TBmp& s) {
+  const TBinary pixels = PixelRows(s);
+  const auto offset = static_cast<uint32_t>(14 + 40 + 4 * s.Palette.size());
+  TBinary b{'B', 'M'};
+  Put32(b, offset + static_cast<uint32_t>(pixels.size()));
+  Put32(b, 0);
+  Put32(b, offset);
+  Put32(b, 40);
+  Put32(b, static_cast<uint32_t>(s.Width));
+  Put32(b, static_cast<uint32_t>(s.TopDown ? -s.Height : s.Height));
+  Put16(b, 1);
+  Put16(b, static_cast<uint32_t>(s.Bits));
+  Put32(b, s.Rle8 ? 1 : 0);
+  Put32(b, static_cast<uint32_t>(pixels.size()));
+  Put32(b, 2835);
+  Put32(b, 2835);
+  Put32(b, static_cast<uint32_t>(s.Palette.size()));
+  Put32(b, 0);
+  for (TColor c : s.Palette) {
+    b.push_back(GetBValue(c));
+    b.push_back(GetGValue(c));
+    b.push_back(GetRValue(c));
+    b.push_back(0);
+  }
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
+std::vector<TColor> Ramp(int n) {
+  std::vector<TColor> p;
+  for (int i = 0; i < n; ++i)
+    p.push_back(RGB(static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 16),
+                    static_cast<uint8_t>(i * 7 + 3)));
+  return p;
+}
+
+uint32_t Rich(int x, int y) {
+  return static_cast<uint32_t>(
+      RGB(static_cast<uint8_t>(10 + x * 40), static_cast<uint8_t>(20 + y * 30), 0x99));
+}
+// Exact in five bits per channel.
+uint32_t Pure(int x, int y) {
+  static constexpr TColor colors[] = {clRed, clLime, clBlue, clWhite, clBlack, clFuchsia};
+  return static_cast<uint32_t>(colors[(x + 2 * y) % 6]);
+}
+
+// Palette index (x + stride * y) mod n.
+std::function<uint32_t(int, int)> Indexed(uint32_t n, int stride) {
+  return [=](int x, int y) { return static_cast<uint32_t>(x + stride * y) % n; };
+}
+// Runs of 4 and 3 pixels per row, for run-length coding.
+uint32_t Runs(int x, int y) {
+  return static_cast<uint32_t>(x < 4 ? y : (y + 1) % 3);
+}
+
+TBmp Good24() {
+  return {4, 3, 24, false, false, {}, Rich};
+}
+
+void ExpectPixels(TBitmap& b, const TBmp& s) {
+  for (int y = 0; y < s.Height; ++y)
+    for (int x = 0; x < s.Width; ++x)
+      ASSERT_EQ(b.Canvas()->Pixels(x, y), s.ColorAt(x, y)) << "at " << x << "," << y;
+}
+
+}  // namespace
+
+class PlatformBitmapLoad : public HeadlessTest {};
+
+TEST_F(PlatformBitmapLoad, GoodVariantsLoadWithTheirSizeAndPixels) {
+  const std::pair<const char*, TBmp> cases[] = {
+      {"1 bit", {5, 3, 1, false, false, {clBlack, clYellow}, Indexed(2, 1)}},
+      {"4 bits", {5, 3, 4, false, false, Ramp(16), Indexed(16, 5)}},
+      {"8 bits, 12 colours used", {5, 3, 8, false, false, Ramp(12), Indexed(12, 4)}},
+      {"16 bits", {5, 3, 16, false, false, {}, Pure}},
+      {"24 bits", {5, 3, 24, false, false, {}, Rich}},
+      {"32 bits", {3, 4, 32, false, false, {}, Rich}},
+      {"24 bits top-down", {5, 3, 24, true, false, {}, Rich}},
+      {"8 bits top-down", {3, 2, 8, true, false, Ramp(4), Indexed(4, 1)}},
+      {"RLE8", {7, 3, 8, false, true, Ramp(3), Runs}},
+  };
+  for (const auto& [name, file] : cases) {
+    SCOPED_TRACE(name);
+    TBitmap b;
+    b.LoadFromBytes(WriteBmp(file));
+    ASSERT_EQ(b.Width(), file.Width);
+    ASSERT_EQ(b.Height(), file.Height);
+    EXPECT_FALSE(b.Empty());
+    EXPECT_EQ(b.Monochrome(), file.Bits == 1);
+    ExpectPixels(b, file);
+  }
+}
+
+struct TBadCase {
+  const char* Name;
+  std::function<TBinary()> Make;
+};
+
+TEST_F(PlatformBitmapLoad, BadFilesAreRefusedAndThePreviousGraphicStays) {
+  const auto patched = [](std::function<void(TBinary&)> change) {
+    return [change] {
+      TBinary b = WriteBmp(Good24());
+      change(b);
+      return b;
+    };
+  };
+  const TBadCase cases[] = {
+      {"truncated header",
+       [] {
+         TBinary b = WriteBmp(Good24());
+         b.resize(30);
+         return b;
+       }},
+      {"truncated pixel data",
+       [] {
+         TBinary b = WriteBmp(Good24());
+         b.resize(b.size() - 5);
+         return b;
+       }},
+      {"not a bitmap",
+       [] {
+         return TBinary{'h', 'e', 'l', 'l', 'o'};
+       }},
+      {"wrong signature", patched([](TBinary& b) { b[0] = 'X'; })},
+      {"unknown info header size", patched([](TBinary& b) { Set32(b, 14, 20); })},
+      {"width 0", patched([](TBinary& b) { Set32(b, kWidth, 0); })},
+      {"height 0", patched([](TBinary& b) { Set32(b, kHeight, 0); })},
+      {"negative width", patched([](TBinary& b) { Set32(b, kWidth, static_cast<uint32_t>(-4)); })},
+      {"pixel count past 32 bits", patched([](TBinary& b) {
+         Set32(b, kWidth, 70000);
+         Set32(b, kHeight, 70000);
+       })},
+      {"pixel count exactly 2^32", patched([](TBinary& b) {
+         Set32(b, kWidth, 65536);
+         Set32(b, kHeight, 65536);
+       })},
+      {"huge dimensions in a tiny file", patched([](TBinary& b) {
+         Set32(b, kWidth, 20000);
+         Set32(b, kHeight, 20000);
+       })},
+      {"large dimensions in a tiny file", patched([](TBinary& b) {
+         Set32(b, kWidth, 8000);
+         Set32(b, kHeight, 8000);
+       })},
+      {"RLE8 claiming far more pixels than its runs can paint",
+       [] {
+         TBmp s{3, 2, 8, false, true, Ramp(2), [](int, int) { return 1u; }};
+         TBinary b = WriteBmp(s);
+         Set32(b, kWidth, 4000);
+         Set32(b, kHeight, 4000);
+         return b;
+       }},
+      {"unsupported bit depth", patched([](TBinary& b) { b[kBits] = 7; })},
+      {"pixel offset past the end",
+       patched([](TBinary& b) { Set32(b, kPixelOffset, static_cast<uint32_t>(b.size() + 100)); })},
+      {"pixel offset at the end",
+       patched([](TBinary& b) { Set32(b, kPixelOffset, static_cast<uint32_t>(b.size())); })},
+  };
+  const std::string path = TempPath("bad.bmp");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TBinary bytes = c.Make();
+    auto picture = MakeStripPicture(2, 2, {clRed});
+    TGraphic* before = picture->Graphic();
+    int changes = 0;
+    picture->OnChange = [&](TObject*) { ++changes; };
+    WriteFile(path, bytes);
+    try {
+      picture->LoadFromFile(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    }
+    EXPECT_EQ(picture->Graphic(), before);
+    EXPECT_EQ(picture->Width(), 2);
+    EXPECT_EQ(picture->Bitmap()->Canvas()->Pixels(1, 1), clRed);
+    EXPECT_EQ(changes, 0);
+
+    // The bitmap itself keeps its content too.
+    TBitmap* b = picture->Bitmap();
+    EXPECT_THROW(b->LoadFromBytes(bytes), EInvalidGraphic);
+    EXPECT_EQ(b->Width(), 2);
+    EXPECT_EQ(b->Canvas()->Pixels(0, 0), clRed);
+    EXPECT_EQ(changes, 0);
+  }
+}
+
+// ---- Transparent colour ----
+
+struct TTransparentCase {
+  const char* Name;
+  std::function<void(TBitmap&)> Setup;
+  TColor Expected;
+  TTransparentMode Mode;
+};
+
+class PlatformBitmapTransparentColor : public HeadlessTest {};
+
+TEST_F(PlatformBitmapTransparentColor, ReadsFixedOrAutomaticWithTheFlag) {
+  // 3x2, bottom-left pure blue, everything else red.
+  const auto strip = [](TBitmap& b) { b.Assign(MakeStrip(3, 2, {clRed}, {clBlue}).get()); };
+  const TBmp mono{5, 2, 1, false, false, {clBlack, clWhite}, [](int x, int y) {
+                    return static_cast<uint32_t>(x == 0 && y == 1 ? 0 : 1);
+                  }};
+  const TTransparentCase cases[] = {
+      {"new bitmap with pixels", [](TBitmap& b) { b.SetSize(2, 2); }, clWhite | 0x02000000, tmAuto},
+      {"automatic: bottom-left pixel", strip, 0x02FF0000, tmAuto},
+      {"fixed",
+       [&](TBitmap& b) {
+         strip(b);
+         b.SetTransparentColor(clLime);
+       },
+       0x0200FF00, tmFixed},
+      {"system colour resolved",
+       [&](TBitmap& b) {
+         strip(b);
+         b.SetTransparentColor(clBtnFace);
+       },
+       ColorToRGB(clBtnFace) | 0x02000000, tmFixed},
+      {"clDefault makes it automatic again",
+       [&](TBitmap& b) {
+         strip(b);
+         b.SetTransparentColor(clLime);
+         b.SetTransparentColor(clDefault);
+       },
+       0x02FF0000, tmAuto},
+      {"clNone fixed",
+       [&](TBitmap& b) {
+         strip(b);
+         b.SetTransparentColor(clNone);
+       },
+       clNone, tmFixed},
+      {"automatic follows the pixel",
+       [&](TBitmap& b) {
+         strip(b);
+         b.Canvas()->SetPixel(0, 1, clYellow);
+       },
+       clYellow | 0x02000000, tmAuto},
+      {"monochrome file: white, whatever the corner",
+       [&](TBitmap& b) { b.LoadFromBytes(WriteBmp(mono)); }, clWhite | 0x02000000, tmAuto},
+      {"a loaded file starts automatic",
+       [&](TBitmap& b) {
+         b.SetSize(2, 2);
+         b.SetTransparentColor(clLime);
+         b.LoadFromBytes(WriteBmp(Good24()));
+       },
+       static_cast<TColor>(Rich(0, 2)) | 0x02000000, tmAuto},
+      {"assigned with its setting",
+       [&](TBitmap& b) {
+         auto other = MakeStrip(2, 2, {clRed});
+         other->SetTransparentColor(clAqua);
+         b.Assign(other.get());
+       },
+       clAqua | 0x02000000, tmFixed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap b;
+    EXPECT_EQ(b.TransparentMode(), tmAuto);
+    c.Setup(b);
+    EXPECT_EQ(b.TransparentColor(), c.Expected);
+    EXPECT_EQ(b.TransparentMode(), c.Mode);
+  }
+  // The value the controls' documentation gives for pure blue.
+  EXPECT_EQ(0x02FF0000, 50266112);
+}
+
+TEST_F(PlatformBitmapTransparentColor, OnlyANewValueIsAChange) {
+  auto b = MakeStrip(2, 2, {clRed});
+  int changes = 0;
+  b->OnChange = [&](TObject*) { ++changes; };
+  b->SetTransparentColor(clDefault);  // already automatic
+  EXPECT_EQ(changes, 0);
+  b->SetTransparentColor(clRed);
+  EXPECT_EQ(changes, 1);
+  b->SetTransparentColor(clRed);
+  EXPECT_EQ(changes, 1);
+  b->SetTransparentColor(clDefault);
+  EXPECT_EQ(changes, 2);
+}
+
+class PlatformBitmapSize : public HeadlessTest {};
+
+TEST_F(PlatformBitmapSize, ResizeKeepsWhatFitsAndFillsTheRestWhite) {
+  TBitmap b;
+  EXPECT_TRUE(b.Empty());
+  b.SetSize(2, 2);
+  EXPECT_FALSE(b.Empty());
+  b.Canvas()->SetPixel(1, 1, clRed);
+  b.SetWidth(3);
+  EXPECT_EQ(b.Canvas()->Pixels(1, 1), clRed);
+  EXPECT_EQ(b.Canvas()->Pixels(2, 1), clWhite);
+  b.SetHeight(1);
+  EXPECT_EQ(b.Height(), 1);
+  EXPECT_EQ(b.Canvas()->Pixels(1, 1), CLR_INVALID);
+  // A side of 0 leaves no pixels, but the other side is kept for later.
+  b.SetHeight(0);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.Width(), 3);
+  b.SetHeight(2);
+  EXPECT_EQ(b.Width(), 3);
+  EXPECT_FALSE(b.Empty());
+}
