@@ -1,7 +1,9 @@
 #pragma once
 // The component base: ownership, names, tags and the component states.
 
+#include <any>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,17 @@ class TComponent : public TPersistent {
   static const TPropList& ClassProperties();
   virtual const TPropList& PublishedProperties() const { return ClassProperties(); }
 
+  // Handlers that a form description may link events to by name, each of its event type.
+  template <class E>
+  void PublishMethod(const std::string& name, E handler) {
+    FMethods[name] = std::move(handler);
+  }
+  template <class E>
+  const E* Method(const std::string& name) const {
+    auto it = FMethods.find(name);
+    return it == FMethods.end() ? nullptr : std::any_cast<E>(&it->second);
+  }
+
  protected:
   // Marks the component as going and destroys what it owns, last created first. A destructor
   // whose members the owned components may still reach calls this first.
@@ -67,5 +80,6 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FComponents;
   std::string FName;
   int32_t FTag = 0;
+  std::map<std::string, std::any> FMethods;
   TComponentState FComponentState;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes.h"
+#include "FormText.h"
 #include "SysUtils.h"
 
 const std::string* TIdentMap::NameOf(int64_t value) const {
@@ -70,28 +71,18 @@ std::string QuoteString(const std::string& s) {
   return out.empty() ? "''" : out;
 }
 
-std::string TPropInfo::ValueText(TComponent& c) const {
-  static const char* hex = "0123456789ABCDEF";
+TPropValue TPropInfo::StoredValue(TComponent& c) const {
   const TPropValue v = Get(c);
-  if (IsOrdinal(Kind)) {
-    const int64_t i = std::get<int64_t>(v);
-    if (Kind == TPropKind::Boolean) return i ? "True" : "False";
-    if (Idents)
-      if (const std::string* name = Idents->NameOf(i)) return *name;
-    return std::to_string(i);
-  }
-  if (const auto* s = std::get_if<std::string>(&v)) return QuoteString(*s);
-  if (const auto* id = std::get_if<TIdent>(&v)) return id->Name;
-  if (const auto* b = std::get_if<TBinary>(&v)) {
-    std::string out = "{";
-    for (size_t i = 0; i < b->size(); ++i) {
-      if (i % 32 == 0) out += "\n  ";
-      out += hex[(*b)[i] >> 4];
-      out += hex[(*b)[i] & 15];
-    }
-    return out + "}";
-  }
-  return {};
+  if (!IsOrdinal(Kind)) return v;
+  const int64_t i = std::get<int64_t>(v);
+  if (Kind == TPropKind::Boolean) return TIdent{i ? "True" : "False"};
+  if (Idents)
+    if (const std::string* name = Idents->NameOf(i)) return TIdent{*name};
+  return i;
+}
+
+std::string TPropInfo::ValueText(TComponent& c) const {
+  return FormatValue(StoredValue(c));
 }
 
 TPropList::TPropList(const TPropList& base, std::initializer_list<TPropInfo> added)

@@ -11,7 +11,8 @@
 #include <variant>
 #include <vector>
 
-class TComponent;
+#include "Classes.h"
+#include "SysUtils.h"
 
 enum class TPropKind {
   Integer,
@@ -21,6 +22,7 @@ enum class TPropKind {
   Cursor,
   String,
   Binary,
+  Set,
   Event,
   Component
 };
@@ -31,7 +33,12 @@ struct TIdent {
   friend bool operator==(const TIdent&, const TIdent&) = default;
 };
 using TBinary = std::vector<uint8_t>;
-using TPropValue = std::variant<int64_t, bool, std::string, TIdent, TBinary>;
+// The members of a set value, by name.
+struct TSetValue {
+  std::vector<std::string> Names;
+  friend bool operator==(const TSetValue&, const TSetValue&) = default;
+};
+using TPropValue = std::variant<int64_t, bool, std::string, TIdent, TBinary, TSetValue>;
 
 // Names for the values of an ordinal property: every value for an enumeration, the well-known
 // ones for colours and cursors (other values are written as numbers).
@@ -51,11 +58,15 @@ struct TPropInfo {
   std::function<void(TComponent&, const TPropValue&)> Set;
   // Overrides the kind's storing rule when set.
   std::function<bool(TComponent&)> Stored;
+  // Events: links the event to root's handler of that name (EReadError when there is none).
+  std::function<void(TComponent& c, const std::string& method, TComponent& root)> Link;
 
   // Ordinal with a default: stored when the value differs from it; ordinal without one: always;
   // strings and binary data: when not empty; events and references: when assigned.
   bool IsStored(TComponent& c) const;
-  // The value as the form format writes it.
+  // The value as the form format holds it: names for booleans, enumerations and known colours.
+  TPropValue StoredValue(TComponent& c) const;
+  // The same as text.
   std::string ValueText(TComponent& c) const;
   // Reads an ordinal value out of a form value (a number, True/False or a known identifier).
   int64_t OrdinalOf(const TPropValue& v) const;
@@ -86,6 +97,12 @@ std::vector<std::pair<std::string, std::string>> StoredProperties(TComponent& c)
 
 // Quotes a string in the form format: single quotes, a quote doubled, control characters as #n.
 std::string QuoteString(const std::string& s);
+
+// Root components publish the handlers that form descriptions link events to, by name.
+template <class E>
+const E* FindMethod(const TComponent& root, const std::string& name) {
+  return root.Method<E>(name);
+}
 
 // Builders for table entries of class C from its getter and writer.
 namespace Prop {
@@ -143,6 +160,11 @@ TPropInfo Event(std::string name, E C::*member) {
   p.Get = [member](TComponent& c) -> TPropValue {
     const E& e = static_cast<C&>(c).*member;
     return e ? TPropValue(TIdent{e.MethodName()}) : TPropValue(TIdent{});
+  };
+  p.Link = [member, prop = p.Name](TComponent& c, const std::string& method, TComponent& root) {
+    const E* handler = FindMethod<E>(root, method);
+    if (!handler) throw EReadError("Invalid property value: no handler " + method + " for " + prop);
+    (static_cast<C&>(c).*member).Link(method, *handler);
   };
   return p;
 }

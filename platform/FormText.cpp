@@ -1,0 +1,271 @@
+#include "FormText.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "SysUtils.h"
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+class TParser {
+ public:
+  explicit TParser(const std::string& text) : FText(text) {}
+
+  TFormNode ParseRoot() {
+    SkipSpace();
+    TFormNode root = ParseObject(0);
+    SkipSpace();
+    if (FPos != FText.size()) Fail("Text after the end of the form");
+    return root;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw EReadError(what + " at line " + std::to_string(FLine));
+  }
+
+  void SkipSpace() {
+    while (FPos < FText.size()) {
+      const char c = FText[FPos];
+      if (c == '\n') ++FLine;
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+      ++FPos;
+    }
+  }
+
+  static bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  }
+
+  std::string Ident() {
+    SkipSpace();
+    const size_t start = FPos;
+    while (FPos < FText.size() &&
+           (IsIdentChar(FText[FPos]) || (FPos > start && FText[FPos] == '.')))
+      ++FPos;
+    if (FPos == start || std::isdigit(static_cast<unsigned char>(FText[start])))
+      Fail("Identifier expected");
+    return FText.substr(start, FPos - start);
+  }
+
+  void Expect(char c) {
+    SkipSpace();
+    if (FPos >= FText.size() || FText[FPos] != c) Fail(std::string("'") + c + "' expected");
+    ++FPos;
+  }
+
+  bool PeekWord(const char* word) {
+    SkipSpace();
+    const size_t save = FPos;
+    const int line = FLine;
+    if (FPos < FText.size() && IsIdentChar(FText[FPos])) {
+      const std::string w = Ident();
+      FPos = save;
+      FLine = line;
+      return CompareText(w, word) == 0;
+    }
+    return false;
+  }
+
+  TFormNode ParseObject(int depth) {
+    if (depth > kMaxDepth) Fail("Objects nested too deeply");
+    TFormNode node;
+    node.Line = FLine;
+    const std::string keyword = Ident();
+    if (CompareText(keyword, "object") != 0 && CompareText(keyword, "inherited") != 0)
+      Fail("'object' expected");
+    node.Name = Ident();
+    SkipSpace();
+    if (FPos < FText.size() && FText[FPos] == ':') {
+      ++FPos;
+      node.ClassName = Ident();
+    } else {
+      node.ClassName = node.Name;
+      node.Name.clear();
+    }
+    for (;;) {
+      if (PeekWord("end")) {
+        Ident();
+        return node;
+      }
+      if (PeekWord("object") || PeekWord("inherited")) {
+        node.Children.push_back(ParseObject(depth + 1));
+        continue;
+      }
+      SkipSpace();
+      if (FPos >= FText.size()) Fail("'end' expected");
+      std::string path = Ident();
+      Expect('=');
+      node.Props.emplace_back(std::move(path), Value());
+    }
+  }
+
+  TPropValue Value() {
+    SkipSpace();
+    if (FPos >= FText.size()) Fail("Value expected");
+    const char c = FText[FPos];
+    if (c == '\'' || c == '#') return String();
+    if (c == '{') return Binary();
+    if (c == '[') return Set();
+    if (c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) return Number();
+    return TIdent{Ident()};
+  }
+
+  TPropValue Number() {
+    const size_t start = FPos;
+    if (FText[FPos] == '-' || FText[FPos] == '+') ++FPos;
+    while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos])))
+      ++FPos;
+    const char* first = FText.data() + start + (FText[start] == '+');
+    int64_t v = 0;
+    const auto [ptr, ec] = std::from_chars(first, FText.data() + FPos, v);
+    if (ec != std::errc() || ptr != FText.data() + FPos) Fail("Invalid number");
+    if (v < INT32_MIN || v > UINT32_MAX) Fail("Number out of range");
+    return v;
+  }
+
+  // 'text' with '' for a quote, #n for a character by code, pieces joined with +.
+  TPropValue String() {
+    std::string out;
+    for (;;) {
+      SkipSpace();
+      if (FPos < FText.size() && FText[FPos] == '\'') {
+        ++FPos;
+        for (;;) {
+          if (FPos >= FText.size() || FText[FPos] == '\n') Fail("Unterminated string");
+          if (FText[FPos] == '\'') {
+            if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
+              out += '\'';
+              FPos += 2;
+              continue;
+            }
+            ++FPos;
+            break;
+          }
+          out += FText[FPos++];
+        }
+      } else if (FPos < FText.size() && FText[FPos] == '#') {
+        ++FPos;
+        const size_t start = FPos;
+        while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos])))
+          ++FPos;
+        int code = 0;
+        const auto [ptr, ec] = std::from_chars(FText.data() + start, FText.data() + FPos, code);
+        if (ec != std::errc() || code < 0 || code > 255) Fail("Invalid character code");
+        out += static_cast<char>(code);
+      } else {
+        break;
+      }
+      SkipSpace();
+      if (FPos < FText.size() && FText[FPos] == '+') {
+        ++FPos;
+        continue;
+      }
+      SkipSpace();
+      if (FPos >= FText.size() || (FText[FPos] != '\'' && FText[FPos] != '#')) break;
+    }
+    return out;
+  }
+
+  TPropValue Binary() {
+    ++FPos;  // {
+    TBinary bytes;
+    int high = -1;
+    for (;;) {
+      if (FPos >= FText.size()) Fail("'}' expected");
+      const char c = FText[FPos++];
+      if (c == '}') break;
+      if (c == '\n') ++FLine;
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+      int v;
+      if (c >= '0' && c <= '9')
+        v = c - '0';
+      else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+      else
+        Fail("Invalid binary value");
+      if (high < 0) {
+        high = v;
+      } else {
+        bytes.push_back(static_cast<uint8_t>(high << 4 | v));
+        high = -1;
+      }
+    }
+    if (high >= 0) Fail("Odd number of hex digits");
+    return bytes;
+  }
+
+  TPropValue Set() {
+    ++FPos;  // [
+    TSetValue set;
+    for (;;) {
+      SkipSpace();
+      if (FPos < FText.size() && FText[FPos] == ']') {
+        ++FPos;
+        return set;
+      }
+      if (!set.Names.empty()) Expect(',');
+      set.Names.push_back(Ident());
+    }
+  }
+
+  const std::string& FText;
+  size_t FPos = 0;
+  int FLine = 1;
+};
+
+void Format(const TFormNode& node, int depth, std::string& out) {
+  const std::string indent(2 * static_cast<size_t>(depth), ' ');
+  out += indent + "object " + (node.Name.empty() ? "" : node.Name + ": ") + node.ClassName + "\n";
+  for (const auto& [path, value] : node.Props) {
+    std::string text = FormatValue(value);
+    // Binary lines carry the indent of their property.
+    size_t at = 0;
+    while ((at = text.find('\n', at)) != std::string::npos) {
+      text.insert(at + 1, indent + "  ");
+      at += indent.size() + 3;
+    }
+    out += indent + "  " + path + " = " + text + "\n";
+  }
+  for (const TFormNode& child : node.Children)
+    Format(child, depth + 1, out);
+  out += indent + "end\n";
+}
+
+}  // namespace
+
+TFormNode ParseFormText(const std::string& text) {
+  return TParser(text).ParseRoot();
+}
+
+std::string FormatValue(const TPropValue& value) {
+  static const char* hex = "0123456789ABCDEF";
+  if (const auto* i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+  if (const auto* s = std::get_if<std::string>(&value)) return QuoteString(*s);
+  if (const auto* id = std::get_if<TIdent>(&value)) return id->Name;
+  if (const auto* set = std::get_if<TSetValue>(&value)) {
+    std::string out = "[";
+    for (size_t i = 0; i < set->Names.size(); ++i)
+      out += (i ? ", " : "") + set->Names[i];
+    return out + "]";
+  }
+  const auto& bytes = std::get<TBinary>(value);
+  std::string out = "{";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 32 == 0) out += "\n  ";
+    out += hex[bytes[i] >> 4];
+    out += hex[bytes[i] & 15];
+  }
+  return out + "}";
+}
+
+std::string FormatFormText(const TFormNode& root) {
+  std::string out;
+  Format(root, 0, out);
+  return out;
+}

@@ -1,0 +1,152 @@
+// Form descriptions: the text format, the reader through the class registry and the property
+// tables, and the writer.
+
+#include "ImageAni.h"
+#include "Streaming.h"
+#include "TestSupport.h"
+
+namespace {
+
+class PlatformStreaming : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    RegisterClass<TImageAni>("TImageAni");
+    RegisterClass<TWinControl>("TWinControl");
+    Form->PublishMethod<TNotifyEvent>("Changed", [this](TObject*) { ++Changes; });
+  }
+  int Changes = 0;
+};
+
+const char* const kTwoImages = R"(object Form: TForm
+  object Box: TWinControl
+    Left = 5
+    Top = 6
+    Width = 100
+    Height = 50
+    object Img1: TImageAni
+      Left = 1
+      Top = 2
+      Width = 40
+      Height = 35
+      Interval = 150
+      FrameCount = 10
+      StartFrame = 4
+      StopFrame = 9
+      Frame = 3
+      Play = False
+      Reverse = False
+      Hint = 'It''s'#9'tabbed'
+      OnChangeFrame = Changed
+    end
+  end
+  object Img2: TImageAni
+    Interval = 200
+    Frame = 0
+    Play = False
+    Reverse = False
+    Loop = False
+  end
+end
+)";
+
+TEST_F(PlatformStreaming, ReaderCreatesNestsAppliesAndLinks) {
+  ReadComponent(*Form, kTwoImages);
+  auto* box = dynamic_cast<TWinControl*>(Form->FindComponent("Box"));
+  auto* img1 = dynamic_cast<TImageAni*>(Form->FindComponent("Img1"));
+  auto* img2 = dynamic_cast<TImageAni*>(Form->FindComponent("Img2"));
+  ASSERT_TRUE(box && img1 && img2);
+  EXPECT_EQ(img1->Owner(), Form);
+  EXPECT_EQ(img1->Parent(), box);
+  EXPECT_EQ(img2->Parent(), Form);
+  EXPECT_EQ(img1->StartFrame(), 4);
+  EXPECT_EQ(img1->StopFrame(), 9);
+  EXPECT_EQ(img1->Frame(), 3);
+  EXPECT_EQ(img1->Hint(), "It's\ttabbed");
+  EXPECT_FALSE(img2->Loop());
+  EXPECT_FALSE(img1->ComponentState().Contains(csLoading));
+  EXPECT_FALSE(Form->ComponentState().Contains(csLoading));
+  img1->SetFrame(5);
+  EXPECT_EQ(Changes, 1) << "OnChangeFrame linked to the form's handler";
+  EXPECT_EQ(img1->OnChangeFrame.MethodName(), "Changed");
+}
+
+TEST_F(PlatformStreaming, WrittenDescriptionReadsBackToTheSameForm) {
+  ReadComponent(*Form, kTwoImages);
+  auto* img2 = dynamic_cast<TImageAni*>(Form->FindComponent("Img2"));
+  auto strip = MakeStripPicture(4, 3, {clRed, clBlue}, {clLime});
+  img2->SetPicture(strip.get());
+  img2->SetTransparent(true);
+  const std::string written = WriteComponent(*Form);
+  EXPECT_NE(written.find("    OnChangeFrame = Changed\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("Picture.Data = {\n"), std::string::npos);
+
+  auto* copy = new TForm(Application);
+  copy->PublishMethod<TNotifyEvent>("Changed", [](TObject*) {});
+  ReadComponent(*copy, written);
+  EXPECT_EQ(WriteComponent(*copy), written);
+  auto* img2copy = dynamic_cast<TImageAni*>(copy->FindComponent("Img2"));
+  ASSERT_NE(img2copy, nullptr);
+  EXPECT_EQ(img2copy->Picture()->Width(), 8);
+  EXPECT_EQ(img2copy->TransparentColor(), 0x0200FF00);
+}
+
+TEST_F(PlatformStreaming, BrokenDescriptionsAreRefusedAndLeaveNothingBehind) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"object Form: TForm\n  object X: TNoSuchClass\n  end\nend\n", "Class TNoSuchClass"},
+      {"object Form: TForm\n  object I: TImageAni\n    Bogus = 1\n  end\nend\n", "Bogus"},
+      {"object Form: TForm\n  object I: TImageAni\n    Frame = 'text'\n  end\nend\n",
+       "Invalid property value"},
+      {"object Form: TForm\n  object I: TImageAni\n    OnChangeFrame = Nowhere\n  end\nend\n",
+       "Nowhere"},
+      {"object Form: TForm\n  object I: TImageAni\n    Hint = 'open\n  end\nend\n", "line 3"},
+      {"object Form: TForm\n  object I: TImageAni\n    Picture.Data = {0754}\n  end\nend\n",
+       "Picture"},
+      {"object Form: TForm\n  object I: TImageAni\n    Interval = 99999999999\n  end\nend\n",
+       "range"},
+      {"object Form: TForm\n  object I: TImageAni\n  end\n", "'end' expected"},
+      {"object Form: TForm\n  object I: TImageAni\n    object J: TImageAni\n    end\n  end\nend\n",
+       "cannot be placed"},
+      {"garbage", "'object' expected"},
+      {std::string(200, '{'), "line 1"},
+  };
+  for (const auto& [text, message] : cases) {
+    const int before = Form->ComponentCount();
+    try {
+      ReadComponent(*Form, text);
+      ADD_FAILURE() << "read: " << text;
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Form->ComponentCount(), before) << text;
+    EXPECT_FALSE(Form->ComponentState().Contains(csLoading));
+  }
+}
+
+TEST_F(PlatformStreaming, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i)
+    text += "object A" + std::to_string(i) + ": TWinControl\n";
+  try {
+    ReadComponent(*Form, text);
+    FAIL() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("nested too deeply"), std::string::npos);
+  }
+}
+
+TEST_F(PlatformStreaming, ValuesOfEveryShape) {
+  const TFormNode node = ParseFormText(
+      "object A: B\n  N = -21\n  S = 'a'#13#10'b' +\n    'c'\n  E = [fsBold, fsItalic]\n"
+      "  D = {0A0b}\n  I = clNone\nend\n");
+  ASSERT_EQ(node.Props.size(), 5u);
+  EXPECT_EQ(std::get<int64_t>(node.Props[0].second), -21);
+  EXPECT_EQ(std::get<std::string>(node.Props[1].second), "a\r\nbc");
+  EXPECT_EQ(std::get<TSetValue>(node.Props[2].second).Names,
+            (std::vector<std::string>{"fsBold", "fsItalic"}));
+  EXPECT_EQ(std::get<TBinary>(node.Props[3].second), (TBinary{0x0A, 0x0B}));
+  EXPECT_EQ(std::get<TIdent>(node.Props[4].second).Name, "clNone");
+  EXPECT_EQ(FormatValue(std::string("x'y\n")), "'x''y'#10");
+}
+
+}  // namespace
