@@ -118,4 +118,55 @@ TPropInfo OnResize() {
   return Prop::Event("OnResize", &TControl::OnResize);
 }
 
+std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
+                            std::function<void(TComponent&)> changed) {
+  static const TIdentMap styles{{{"fsBold", fsBold},
+                                 {"fsItalic", fsItalic},
+                                 {"fsUnderline", fsUnderline},
+                                 {"fsStrikeOut", fsStrikeOut}}};
+  const auto ordinal = [&](const char* name, TPropKind kind, const TIdentMap* idents,
+                           int TFont::*field) {
+    TPropInfo p;
+    p.Name = std::string("Font.") + name;
+    p.Kind = kind;
+    p.Idents = idents;
+    p.Get = [font, field](TComponent& c) -> TPropValue { return int64_t{font(c).*field}; };
+    p.Set = [font, changed, field, info = p](TComponent& c, const TPropValue& v) {
+      font(c).*field = static_cast<int>(info.OrdinalOf(v));
+      changed(c);
+    };
+    return p;
+  };
+  TPropInfo name;
+  name.Name = "Font.Name";
+  name.Kind = TPropKind::String;
+  name.Get = [font](TComponent& c) -> TPropValue { return font(c).Name; };
+  name.Set = [font, changed](TComponent& c, const TPropValue& v) {
+    font(c).Name = std::get<std::string>(v);
+    changed(c);
+  };
+  TPropInfo style;
+  style.Name = "Font.Style";
+  style.Kind = TPropKind::Set;
+  style.Get = [font](TComponent& c) -> TPropValue {
+    TSetValue set;
+    for (const auto& [n, v] : styles.Entries)
+      if (font(c).Style.Contains(static_cast<TFontStyle>(v))) set.Names.push_back(n);
+    return set;
+  };
+  style.Set = [font, changed](TComponent& c, const TPropValue& v) {
+    TFontStyles s;
+    for (const std::string& n : std::get<TSetValue>(v).Names) {
+      const auto value = styles.ValueOf(n);
+      if (!value) throw EReadError("Invalid font style " + n);
+      s.Include(static_cast<TFontStyle>(*value));
+    }
+    font(c).Style = s;
+    changed(c);
+  };
+  return {ordinal("Charset", TPropKind::Integer, nullptr, &TFont::Charset),
+          ordinal("Color", TPropKind::Color, &ColorIdents(), &TFont::Color),
+          ordinal("Height", TPropKind::Integer, nullptr, &TFont::Height), name, style};
+}
+
 }  // namespace ControlProps

@@ -125,6 +125,10 @@ class TControl : public TComponent {
   // The palette the control wants realised; none here.
   virtual uintptr_t GetPalette() { return 0; }
 
+  // The font that children whose ParentFont is set draw with: a form's Font, a control's own
+  // font when it has one, else its parent's.
+  virtual const TFont& FontForChildren() const;
+
   // Mouse input as the platform delivers it, in the control's own coordinates.
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -205,6 +209,27 @@ class TWinControl : public TControl {
   // The platform's paint cycle: background (except under opaque graphic children), graphic
   // children in order, then windowed children over them, all clipped to this control.
   void PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip);
+  // The paint request of a windowed child: PaintTree, unless the control acts around it.
+  virtual void WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+    PaintTree(surface, origin, clip);
+  }
+
+  // Alignment: children with an Align other than alNone are placed over the area that
+  // AdjustClientRect leaves of ClientRect, top ones first, then bottom, left, right and client
+  // ones. It runs again when this control's size or an aligned child's Align, bounds or
+  // visibility change.
+  void Realign();
+  virtual void AdjustClientRect(TRect&) const {}
+
+  // The place among the parent's windowed children in the tab sequence; -1 without a parent.
+  // There is no keyboard focus yet: the order is kept and stored, nothing moves along it.
+  int TabOrder() const;
+  // Clamped to the sequence; remembered until the control has a parent.
+  void SetTabOrder(int value);
+
+  // Focus entry and exit; nothing takes the keyboard focus yet, so they are not raised.
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
   // The child under a point in this control's coordinates: the last visible windowed child,
   // then the last visible graphic child, whose rectangle holds it; null for none. Disabled
   // children count only when allowDisabled is set.
@@ -219,9 +244,13 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
+  void AlignControls();
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FWinControls;
+  std::vector<TWinControl*> FTabList;
   TColor FColor = clBtnFace;
+  int FTabOrder = -1;
+  bool FAligning = false;
 };
 
 // The form a control is placed on, if any.
@@ -253,4 +282,8 @@ TPropInfo OnMouseMove();
 TPropInfo OnMouseUp();
 TPropInfo OnStartDrag();
 TPropInfo OnResize();
+// Font.Charset, Font.Color, Font.Height, Font.Name and Font.Style of the font that font(c) gives;
+// changed(c) runs after each write.
+std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
+                            std::function<void(TComponent&)> changed);
 }  // namespace ControlProps

@@ -7,6 +7,7 @@
 #include "Backend.h"
 #include "Dialogs.h"
 #include "EventLoop.h"
+#include "Streaming.h"
 #include "Surface.h"
 
 TCustomForm* TCustomForm::FActiveForm = nullptr;
@@ -270,4 +271,32 @@ void TApplication::Run() {
   while (!FTerminated && FMainForm && FMainForm->Visible())
     HandleMessage();
   DestroyForms();
+}
+
+void TCustomForm::LoadDescription(const std::string& text) {
+  ReadComponent(*this, text);
+  if (OnCreate) {
+    try {
+      OnCreate(this);
+    } catch (...) {
+      Application->HandleException(this);
+    }
+  }
+}
+
+const TPropList& TCustomForm::ClassProperties() {
+  using C = TCustomForm;
+  static const TPropList props = [] {
+    TPropList l(TControl::ClassProperties(),
+                {Prop::String<C>("Caption", &C::Caption, &C::SetCaption), ControlProps::Color()});
+    for (TPropInfo& p :
+         ControlProps::Font([](TComponent& c) -> TFont& { return static_cast<C&>(c).Font; },
+                            [](TComponent& c) { static_cast<C&>(c).Invalidate(); }))
+      l.Add(std::move(p));
+    l.Add(Prop::Event("OnCreate", &C::OnCreate));
+    l.Add(Prop::Integer<C>("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch, std::nullopt));
+    l.Add(Prop::Integer<C>("TextHeight", &C::TextHeight, &C::SetTextHeight, std::nullopt));
+    return l;
+  }();
+  return props;
 }

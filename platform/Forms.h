@@ -30,6 +30,16 @@ class TCustomForm : public TWinControl {
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
   const char* ClassName() const override { return "TCustomForm"; }
+  static const TPropList& ClassProperties();
+  const TPropList& PublishedProperties() const override { return ClassProperties(); }
+
+  // Reads the form's description into it (its components and properties), then runs OnCreate.
+  void LoadDescription(const std::string& text);
+  // The screen the form was designed for; kept as stored, there is no scaling here.
+  int32_t PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int32_t value) { FPixelsPerInch = value; }
+  int32_t TextHeight() const { return FTextHeight; }
+  void SetTextHeight(int32_t value) { FTextHeight = value; }
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& value);
@@ -89,6 +99,8 @@ class TCustomForm : public TWinControl {
   void PaintDirty();
 
   std::string FCaption;
+  int32_t FPixelsPerInch = 96;
+  int32_t FTextHeight = 13;
   SDL_Surface* FSurface = nullptr;
   std::vector<TRect> FDirty;
   std::vector<TRect> FPresent;
@@ -150,6 +162,12 @@ class TApplication : public TComponent {
   void Terminate() { FTerminated = true; }
   bool Terminated() const { return FTerminated; }
   void ResetTerminated() { FTerminated = false; }
+  // Creates a form of class T owned by the application; the first one becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(this);
+    if (!FMainForm) FMainForm = reference;
+  }
   // Destroys every form the application owns.
   void DestroyForms();
 
