@@ -1,1 +1,429 @@
-// placeholder
+#include "SdlBackend.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "Forms.h"
+#include "Surface.h"
+#include "SysUtils.h"
+
+namespace {
+
+// An open audio device stays open this long after its sound ended, so that a burst of clicks
+// does not reopen it each time, yet an idle program has no audio thread running.
+constexpr uint64_t kAudioLingerMs = 2000;
+
+TShiftState ModifierState(uint16_t mod) {
+  TShiftState s;
+  if (mod & KMOD_SHIFT) s.Include(ssShift);
+  if (mod & KMOD_CTRL) s.Include(ssCtrl);
+  if (mod & KMOD_ALT) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState ButtonState(uint32_t mask) {
+  TShiftState s;
+  if (mask & SDL_BUTTON_LMASK) s.Include(ssLeft);
+  if (mask & SDL_BUTTON_RMASK) s.Include(ssRight);
+  if (mask & SDL_BUTTON_MMASK) s.Include(ssMiddle);
+  return s;
+}
+
+std::optional<TMouseButton> ButtonOf(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return mbLeft;
+    case SDL_BUTTON_RIGHT:
+      return mbRight;
+    case SDL_BUTTON_MIDDLE:
+      return mbMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    default:
+      if (sym > 0 && sym < 0x10000) return static_cast<uint16_t>(sym);
+      return std::nullopt;
+  }
+}
+
+// Where the window's client area goes on screen: the form's bounds are outer bounds.
+TRect ClientBoundsOf(const TCustomForm& form) {
+  return Bounds(form.Left() + TCustomForm::FrameWidth,
+                form.Top() + TCustomForm::FrameWidth + TCustomForm::CaptionHeight,
+                std::max(form.ClientWidth(), 1), std::max(form.ClientHeight(), 1));
+}
+
+// Runs a handler of the form the way the loop runs its own: an error goes to the application.
+template <class F>
+void Guarded(TCustomForm& form, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    Application->HandleException(&form);
+  }
+}
+
+SDL_SystemCursor SystemCursorOf(TCursor cursor) {
+  switch (cursor) {
+    case crCross:
+      return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case crIBeam:
+      return SDL_SYSTEM_CURSOR_IBEAM;
+    case crHourGlass:
+      return SDL_SYSTEM_CURSOR_WAIT;
+    case crHandPoint:
+      return SDL_SYSTEM_CURSOR_HAND;
+    case crNo:
+      return SDL_SYSTEM_CURSOR_NO;
+    default:
+      return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its complaints (no sound card, no such device) straight to stderr; a program that
+// merely has no sound should stay quiet. SDL has loaded the library already; this only finds it.
+void QuietAlsa() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (!driver || SDL_strcmp(driver, "alsa") != 0) return;
+  void* lib = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return;
+  using THandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(THandler)>(dlsym(lib, "snd_lib_error_set_handler")))
+    set(IgnoreAlsaError);
+  dlclose(lib);
+}
+
+bool NonEmptyEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+}  // namespace
+
+TSdlBackend::~TSdlBackend() {
+  CloseAudio();
+  for (auto& [form, w] : FWindows)
+    SDL_DestroyWindow(w.Window);
+  FWindows.clear();
+  for (auto& [id, cursor] : FCursors)
+    SDL_FreeCursor(cursor);
+  FCursors.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Only SDL_Quit lets go of what video brought along (the D-Bus connection); surfaces and
+  // fonts need no subsystem, so it is safe once no other part of the program uses one.
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+uint64_t TSdlBackend::Now() {
+  return SDL_GetTicks64();
+}
+
+void TSdlBackend::Wait(std::optional<uint64_t> deadline) {
+  if (FAudioDevice) {
+    const uint64_t now = Now();
+    if (now >= FAudioCloseAt && SDL_GetQueuedAudioSize(FAudioDevice) == 0)
+      CloseAudio();
+    else
+      deadline = std::min(deadline.value_or(UINT64_MAX), std::max(FAudioCloseAt, now + 100));
+  }
+  if (!deadline) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  const uint64_t now = Now();
+  if (*deadline <= now) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX)));
+}
+
+bool TSdlBackend::DeliverInput() {
+  bool delivered = false;
+  SDL_Event event;
+  // Handlers may run nested loops that poll in turn, or destroy forms: each event looks up its
+  // form afresh.
+  while (SDL_PollEvent(&event))
+    delivered = Deliver(event) || delivered;
+  return delivered;
+}
+
+bool TSdlBackend::Deliver(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Application->Terminate();
+      return true;
+
+    case SDL_MOUSEMOTION: {
+      TCustomForm* form = FormOfWindow(event.motion.windowID);
+      if (!form) return false;
+      const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(event.motion.state);
+      form->MouseInput(false, false, mbLeft, shift, event.motion.x, event.motion.y);
+      return true;
+    }
+
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const SDL_MouseButtonEvent& b = event.button;
+      const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+      if (down)
+        FButtons |= SDL_BUTTON(b.button);
+      else
+        FButtons &= ~SDL_BUTTON(b.button);
+      TCustomForm* form = FormOfWindow(b.windowID);
+      const std::optional<TMouseButton> button = ButtonOf(b.button);
+      if (!form || !button) return false;
+      // No ssDouble from SDL's click count: the loop decides what a double click is (which
+      // control, which button, how fast), the same for every backend.
+      const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(FButtons);
+      form->MouseInput(down, !down, *button, shift, b.x, b.y);
+      return true;
+    }
+
+    case SDL_KEYDOWN: {
+      TCustomForm* form = FormOfWindow(event.key.windowID);
+      std::optional<uint16_t> key = KeyOf(event.key.keysym.sym);
+      if (!form || !key) return false;
+      const TShiftState shift = ModifierState(event.key.keysym.mod) + ButtonState(FButtons);
+      Guarded(*form, [&] { form->KeyDown(*key, shift); });
+      return true;
+    }
+
+    case SDL_WINDOWEVENT: {
+      TCustomForm* form = FormOfWindow(event.window.windowID);
+      if (!form) return false;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          Guarded(*form, [&] { form->Close(); });
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          form->Activate();
+          return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The window system may have lost what was shown; nothing of the form changed.
+          PresentWhole(*form);
+          return false;
+        case SDL_WINDOWEVENT_LEAVE:
+          // While a button is held SDL keeps the pointer on the window and its moves outside
+          // arrive as moves with outside coordinates.
+          if (FButtons != 0) return false;
+          form->MouseLeftWindow();
+          return true;
+        default:
+          return false;
+      }
+    }
+
+    default:
+      return false;
+  }
+}
+
+TCustomForm* TSdlBackend::FormOfWindow(uint32_t windowId) const {
+  for (const auto& [form, w] : FWindows)
+    if (w.Id == windowId) return const_cast<TCustomForm*>(form);
+  return nullptr;
+}
+
+SDL_Window* TSdlBackend::WindowOf(const TCustomForm& form) const {
+  auto it = FWindows.find(&form);
+  return it == FWindows.end() ? nullptr : it->second.Window;
+}
+
+void TSdlBackend::ShowForm(TCustomForm& form) {
+  if (FWindows.contains(&form)) return;
+  const TRect b = ClientBoundsOf(form);
+  SDL_Window* window =
+      SDL_CreateWindow(form.Caption().c_str(), b.Left, b.Top, b.Width(), b.Height(), 0);
+  if (!window) throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
+  FWindows[&form] = {window, SDL_GetWindowID(window), form.Caption(), b};
+  PresentWhole(form);
+}
+
+void TSdlBackend::HideForm(TCustomForm& form) {
+  // A hidden form may be destroyed without further notice, so its window goes now.
+  auto it = FWindows.find(&form);
+  if (it == FWindows.end()) return;
+  SDL_DestroyWindow(it->second.Window);
+  FWindows.erase(it);
+}
+
+void TSdlBackend::FormChanged(TCustomForm& form) {
+  auto it = FWindows.find(&form);
+  if (it == FWindows.end()) return;
+  TWindow& w = it->second;
+  if (form.Caption() != w.Title) {
+    w.Title = form.Caption();
+    SDL_SetWindowTitle(w.Window, w.Title.c_str());
+  }
+  const TRect b = ClientBoundsOf(form);
+  if (b.Width() != w.Bounds.Width() || b.Height() != w.Bounds.Height())
+    SDL_SetWindowSize(w.Window, b.Width(), b.Height());
+  if (b.Left != w.Bounds.Left || b.Top != w.Bounds.Top)
+    SDL_SetWindowPosition(w.Window, b.Left, b.Top);
+  w.Bounds = b;
+  PresentWhole(form);
+}
+
+void TSdlBackend::PresentWhole(TCustomForm& form) {
+  Present(form, {form.ClientRect()});
+}
+
+void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
+  auto it = FWindows.find(&form);
+  SDL_Surface* source = form.Surface();
+  if (it == FWindows.end() || !source) return;
+  SDL_Surface* target = SDL_GetWindowSurface(it->second.Window);
+  if (!target) return;
+  std::vector<SDL_Rect> done;
+  done.reserve(rects.size());
+  for (const TRect& r : rects) {
+    SDL_Rect src = Surface::ToSdl(r);
+    SDL_Rect dst = src;
+    // The form's surface has no blending, so this copies (and converts to the window's format).
+    if (SDL_BlitSurface(source, &src, target, &dst) == 0 && dst.w > 0 && dst.h > 0)
+      done.push_back(dst);
+  }
+  if (!done.empty())
+    SDL_UpdateWindowSurfaceRects(it->second.Window, done.data(), static_cast<int>(done.size()));
+}
+
+void TSdlBackend::ModalStarted(TCustomForm& form) {
+  SDL_Window* window = WindowOf(form);
+  if (!window) return;
+  TCustomForm* main = Application->MainForm();
+  if (SDL_Window* owner = main && main != &form ? WindowOf(*main) : nullptr)
+    SDL_SetWindowModalFor(window, owner);
+  SDL_RaiseWindow(window);
+}
+
+void TSdlBackend::CursorChanged(int16_t cursor) {
+  if (cursor == crNone) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  const SDL_SystemCursor id = SystemCursorOf(cursor);
+  SDL_Cursor*& c = FCursors[id];
+  if (!c) c = SDL_CreateSystemCursor(id);
+  if (c) SDL_SetCursor(c);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+bool TSdlBackend::OpenAudio() {
+  if (FAudioDevice) return true;
+  if (FAudioFailed) return false;
+  // No device now means none later: do not pay for the attempt at every sound.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    FAudioFailed = true;
+    return false;
+  }
+  QuietAlsa();
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  FAudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  if (!FAudioDevice) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    FAudioFailed = true;
+    return false;
+  }
+  FDeviceFormat = have.format;
+  FDeviceChannels = have.channels;
+  FDeviceFreq = have.freq;
+  return true;
+}
+
+void TSdlBackend::CloseAudio() {
+  if (!FAudioDevice) return;
+  SDL_CloseAudioDevice(FAudioDevice);
+  FAudioDevice = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void TSdlBackend::PlaySound(const std::string& name) {
+  if (name.empty() || FAudioFailed) return;
+  SDL_AudioSpec spec{};
+  Uint8* wav = nullptr;
+  Uint32 wavLen = 0;
+  if (!SDL_LoadWAV(name.c_str(), &spec, &wav, &wavLen)) return;
+  const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wavOwner(wav, SDL_FreeWAV);
+  if (wavLen == 0 || !OpenAudio()) return;
+
+  const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
+      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, FDeviceFormat, FDeviceChannels,
+                         FDeviceFreq),
+      SDL_FreeAudioStream);
+  if (!stream || SDL_AudioStreamPut(stream.get(), wav, static_cast<int>(wavLen)) != 0 ||
+      SDL_AudioStreamFlush(stream.get()) != 0)
+    return;
+  std::vector<Uint8> pcm(static_cast<size_t>(SDL_AudioStreamAvailable(stream.get())));
+  if (pcm.empty()) return;
+  const int got = SDL_AudioStreamGet(stream.get(), pcm.data(), static_cast<int>(pcm.size()));
+  if (got <= 0) return;
+
+  // Only a sound that could be decoded replaces the one playing.
+  SDL_ClearQueuedAudio(FAudioDevice);
+  if (SDL_QueueAudio(FAudioDevice, pcm.data(), static_cast<Uint32>(got)) != 0) return;
+  SDL_PauseAudioDevice(FAudioDevice, 0);
+  const uint64_t frameBytes = SDL_AUDIO_BITSIZE(FDeviceFormat) / 8 * FDeviceChannels;
+  const uint64_t ms =
+      frameBytes && FDeviceFreq > 0 ? uint64_t(got) / frameBytes * 1000 / FDeviceFreq : 0;
+  FAudioCloseAt = Now() + ms + kAudioLingerMs;
+}
+
+bool InstallSdlBackend(std::string& error) {
+  // A desktop program should not keep the screen saver away.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Closing the main form ends the program; closing the last other window (a lone message box)
+  // must not.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Unless the user names SDL's drivers, only those of a desktop display are tried: SDL would
+  // fall back to its offscreen driver and report a display where there is none, and a Wayland
+  // attempt without a runtime directory writes an error of its own to stderr.
+  if (!NonEmptyEnv("SDL_VIDEODRIVER")) {
+    std::string drivers;
+    if (NonEmptyEnv("DISPLAY")) drivers = "x11";
+    if (NonEmptyEnv("WAYLAND_DISPLAY") || NonEmptyEnv("XDG_RUNTIME_DIR"))
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+      error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display available (") + SDL_GetError() + ")";
+    return false;
+  }
+  // SDL's default fakes the window surface with an OpenGL texture: far slower to start and far
+  // heavier to run than the plain framebuffer for what we draw. SDL2 has no plain framebuffer
+  // on Wayland, so there the texture stays. It is read when the first window surface is made.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "wayland") != 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Keys arrive as key events; the text input events are not needed.
+  SDL_StopTextInput();
+  SetBackend(std::make_unique<TSdlBackend>());
+  return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The desktop backend on SDL2: a window per shown form fed from the form's surface through SDL's
+// software window surface, real mouse and keyboard, SDL's clock and event wait, one sound player.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Backend.h"
+
+struct SDL_Cursor;
+struct SDL_Window;
+union SDL_Event;
+
+class TSdlBackend : public TBackend {
+ public:
+  // Expects SDL's video subsystem to be initialised. Audio starts with the first sound.
+  TSdlBackend() = default;
+  ~TSdlBackend() override;
+  TSdlBackend(const TSdlBackend&) = delete;
+  TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+  uint64_t Now() override;
+  void Wait(std::optional<uint64_t> deadline) override;
+  bool DeliverInput() override;
+
+  // EOutOfResources when the window cannot be created.
+  void ShowForm(TCustomForm& form) override;
+  void HideForm(TCustomForm& form) override;
+  void FormChanged(TCustomForm& form) override;
+  void Present(TCustomForm& form, const std::vector<TRect>& rects) override;
+  void ModalStarted(TCustomForm& form) override;
+  // The system's cursor of the kind; crNone hides the pointer.
+  void CursorChanged(int16_t cursor) override;
+  void PlaySound(const std::string& name) override;
+
+  // The SDL window showing the form, if it is shown.
+  SDL_Window* WindowOf(const TCustomForm& form) const;
+
+ private:
+  struct TWindow {
+    SDL_Window* Window = nullptr;
+    uint32_t Id = 0;
+    // What was last applied, so that a change of one property leaves the others (a window the
+    // user moved stays where it is when only the caption changes).
+    std::string Title;
+    TRect Bounds;
+  };
+
+  TCustomForm* FormOfWindow(uint32_t windowId) const;
+  void PresentWhole(TCustomForm& form);
+  bool Deliver(const SDL_Event& event);
+  bool OpenAudio();
+  void CloseAudio();
+
+  std::unordered_map<const TCustomForm*, TWindow> FWindows;
+  // System cursors by SDL_SystemCursor, made when first shown.
+  std::unordered_map<int, SDL_Cursor*> FCursors;
+  // Mouse buttons held, as SDL_BUTTON masks, kept from the button events.
+  uint32_t FButtons = 0;
+
+  // No audio subsystem or no device: sounds are ignored from then on.
+  bool FAudioFailed = false;
+  uint32_t FAudioDevice = 0;
+  uint16_t FDeviceFormat = 0;
+  uint8_t FDeviceChannels = 0;
+  int FDeviceFreq = 0;
+  // When audio may be shut down again: an open device, and even SDL's audio subsystem alone (its
+  // hot-plug watch), keep threads waking up in an otherwise idle program.
+  uint64_t FAudioCloseAt = 0;
+};
+
+// Initialises SDL's video and installs a TSdlBackend; false with a one-line reason in error when
+// no display can be opened. Audio is initialised when the first sound is played.
+bool InstallSdlBackend(std::string& error);
