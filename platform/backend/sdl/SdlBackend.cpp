@@ -362,16 +362,16 @@ void TSdlBackend::CloseAudio() {
 
 void TSdlBackend::PlaySound(const std::string& name) {
   if (name.empty() || FAudioFailed) return;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};
   Uint8* wav = nullptr;
   Uint32 wavLen = 0;
-  if (!SDL_LoadWAV(name.c_str(), &spec, &wav, &wavLen)) return;
+  if (!SDL_LoadWAV(name.c_str(), &source, &wav, &wavLen)) return;
   const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wavOwner(wav, SDL_FreeWAV);
   if (wavLen == 0 || !OpenAudio()) return;
 
   const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, FDeviceFormat, FDeviceChannels,
-                         FDeviceFreq),
+      SDL_NewAudioStream(source.format, source.channels, source.freq, FDeviceFormat,
+                         FDeviceChannels, FDeviceFreq),
       SDL_FreeAudioStream);
   if (!stream || SDL_AudioStreamPut(stream.get(), wav, static_cast<int>(wavLen)) != 0 ||
       SDL_AudioStreamFlush(stream.get()) != 0)
