@@ -110,6 +110,11 @@ void TMessageBox::KeyDown(uint16_t& key, TShiftState) {
 
 int ShowMessageBox(const std::string& msg, const std::string& caption, TMsgDlgType kind) {
   auto box = std::make_unique<TMessageBox>(msg, caption, kind);
+  // Over the form the user is working with.
+  for (const TCustomForm* f : TCustomForm::AllForms())
+    if (f->Active() && f->Visible())
+      box->SetBounds(f->Left() + (f->Width() - box->Width()) / 2,
+                     f->Top() + (f->Height() - box->Height()) / 2, box->Width(), box->Height());
   return box->ShowModal();
 }
 
