@@ -55,7 +55,7 @@ void TCustomForm::SetCaption(const std::string& value) {
 }
 
 void TCustomForm::SetClientSize(int width, int height) {
-  SetBounds(Left(), Top(), width + 2 * FrameWidth, height + 2 * FrameWidth + CaptionHeight);
+  SetBounds(Left(), Top(), width + 2 * FrameWidth, height + FrameWidth + CaptionHeight);
 }
 
 void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {

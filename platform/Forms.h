@@ -23,7 +23,8 @@ constexpr uint16_t VK_SPACE = 32;
 
 class TCustomForm : public TWinControl {
  public:
-  // The frame of a window around its client area.
+  // The frame of a window around its client area: 4 pixels left, right and below, and a caption
+  // bar of 23 pixels above that includes the top edge.
   static constexpr int FrameWidth = 4;
   static constexpr int CaptionHeight = 23;
 
@@ -45,7 +46,9 @@ class TCustomForm : public TWinControl {
   void SetCaption(const std::string& value);
   // Left, Top, Width and Height are the outer bounds; the client area is what the window shows.
   int ClientWidth() const { return std::max(Width() - 2 * FrameWidth, 0); }
-  int ClientHeight() const { return std::max(Height() - 2 * FrameWidth - CaptionHeight, 0); }
+  int ClientHeight() const { return std::max(Height() - FrameWidth - CaptionHeight, 0); }
+  // Where the client area's top-left corner lies on the screen.
+  TPoint ClientOrigin() const { return {Left() + FrameWidth, Top() + CaptionHeight}; }
   void SetClientSize(int width, int height);
   TRect ClientRect() const override { return Rect(0, 0, ClientWidth(), ClientHeight()); }
   void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;

@@ -9,8 +9,7 @@ void HeadlessTest::SetUp() {
   Application->ResetTerminated();
   Application->OnException = nullptr;
   Form = new TForm(Application);
-  Form->SetBounds(0, 0, 200 + 2 * TCustomForm::FrameWidth,
-                  100 + 2 * TCustomForm::FrameWidth + TCustomForm::CaptionHeight);
+  Form->SetClientSize(200, 100);
   Form->SetColor(clWhite);
   Form->Show();
   Settle();

@@ -64,9 +64,9 @@ std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
 
 // Where the window's client area goes on screen: the form's bounds are outer bounds.
 TRect ClientBoundsOf(const TCustomForm& form) {
-  return Bounds(form.Left() + TCustomForm::FrameWidth,
-                form.Top() + TCustomForm::FrameWidth + TCustomForm::CaptionHeight,
-                std::max(form.ClientWidth(), 1), std::max(form.ClientHeight(), 1));
+  const TPoint origin = form.ClientOrigin();
+  return Bounds(origin.X, origin.Y, std::max(form.ClientWidth(), 1),
+                std::max(form.ClientHeight(), 1));
 }
 
 // Runs a handler of the form the way the loop runs its own: an error goes to the application.
