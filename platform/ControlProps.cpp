@@ -164,7 +164,9 @@ std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
     font(c).Style = s;
     changed(c);
   };
-  return {ordinal("Charset", TPropKind::Integer, nullptr, &TFont::Charset),
+  static const TIdentMap charsets{
+      {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}}};
+  return {ordinal("Charset", TPropKind::Enumeration, &charsets, &TFont::Charset),
           ordinal("Color", TPropKind::Color, &ColorIdents(), &TFont::Color),
           ordinal("Height", TPropKind::Integer, nullptr, &TFont::Height), name, style};
 }
