@@ -3,6 +3,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,21 @@ class TComponent : public TPersistent {
     return it == FMethods.end() ? nullptr : std::any_cast<E>(&it->second);
   }
 
+  // A field that the form reader sets to the component of that name when it creates it.
+  template <class T>
+  void PublishField(const std::string& name, T*& field) {
+    FFields[name] = [&field](TComponent* c) {
+      T* typed = dynamic_cast<T*>(c);
+      field = typed;
+      return typed != nullptr || c == nullptr;
+    };
+  }
+  // Sets the field published under name; false when c is not of the field's class.
+  bool BindField(const std::string& name, TComponent* c) {
+    auto it = FFields.find(name);
+    return it == FFields.end() || it->second(c);
+  }
+
  protected:
   // Marks the component as going and destroys what it owns, last created first. A destructor
   // whose members the owned components may still reach calls this first.
@@ -81,5 +97,6 @@ class TComponent : public TPersistent {
   std::string FName;
   int32_t FTag = 0;
   std::map<std::string, std::any> FMethods;
+  std::map<std::string, std::function<bool(TComponent*)>> FFields;
   TComponentState FComponentState;
 };

@@ -54,8 +54,10 @@ class TReader {
         Create(child, &FRoot);
     } catch (...) {
       // Nothing half-made stays behind: the created components go, last first.
-      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it)
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
+        FRoot.BindField((*it)->Name(), nullptr);
         delete *it;
+      }
       FRoot.Loaded();
       throw;
     }
@@ -72,6 +74,8 @@ class TReader {
     TComponent* c = make(&FRoot);
     FCreated.push_back(c);
     c->SetName(node.Name);
+    if (!FRoot.BindField(node.Name, c))
+      throw EReadError(node.Name + " is not of the class its field expects");
     c->SetLoading();
     FLoading.push_back(c);
     if (auto* control = dynamic_cast<TControl*>(c)) {

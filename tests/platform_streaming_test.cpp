@@ -150,3 +150,29 @@ TEST_F(PlatformStreaming, ValuesOfEveryShape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlatformStreaming, PublishedFieldsAreBoundByNameAndClearedOnFailure) {
+  TImageAni* img1 = nullptr;
+  TWinControl* box = nullptr;
+  Form->PublishField("Img1", img1);
+  Form->PublishField("Box", box);
+  ReadComponent(*Form, kTwoImages);
+  EXPECT_EQ(img1, Form->FindComponent("Img1"));
+  EXPECT_EQ(box, Form->FindComponent("Box"));
+
+  auto* other = new TForm(Application);
+  TImageAni* wrong = nullptr;
+  TImageAni* first = nullptr;
+  other->PublishField("First", first);
+  other->PublishField("Box", wrong);
+  EXPECT_THROW(ReadComponent(*other,
+                             "object F: TForm\n  object First: TImageAni\n  end\n"
+                             "  object Box: TWinControl\n  end\nend\n"),
+               EReadError);
+  EXPECT_EQ(first, nullptr) << "the rolled-back component's field is cleared";
+  EXPECT_EQ(other->ComponentCount(), 0);
+}
+
+}  // namespace
