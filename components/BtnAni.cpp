@@ -1,0 +1,251 @@
+#include "BtnAni.h"
+
+#include "MMSystem.h"
+#include "SysUtils.h"
+
+bool SoundsOn = true;
+bool GroupSyncEnabled = true;
+
+const TIdentMap& BtnAniTypeIdents() {
+  static const TIdentMap map{{{"bbBtn", bbBtn}, {"bbChkBox", bbChkBox}}};
+  return map;
+}
+
+TBtnAni::TBtnAni(TComponent* AOwner) : TImageAni(AOwner) {
+  // Fields are written directly; the frame-count rule waits for FrameCount or BtnType.
+  FPressed = false;
+  FBtnType = bbBtn;
+  FEnabled = true;
+  FChecked = false;
+  FHighlighted = false;
+  SetInterval(150);
+}
+
+// ---- Frames and looks ----
+
+int32_t TBtnAni::RestFrame() const {
+  if (FBtnType == bbBtn) return FEnabled ? 3 : 0;
+  if (FEnabled) return FChecked ? 3 : 0;
+  return FChecked ? 5 : 2;
+}
+
+void TBtnAni::ShowRestFrame() {
+  StopAnimation();
+  FHighlighted = false;
+  // Down plays no part: a down button that is shown at rest shows 3 or 0.
+  SetFrame(RestFrame());
+}
+
+void TBtnAni::HighlightOn() {
+  if (!FEnabled || FHighlighted) return;
+  FHighlighted = true;
+  if (FBtnType == bbBtn) {
+    if (FFrameCount > 4)
+      SetPlay(true);
+    else
+      SetFrame(2);
+  } else {
+    if (FFrameCount > 6)
+      SetPlay(true);
+    else
+      SetFrame(FChecked ? 4 : 1);
+  }
+  PlaySnd(FSndHightLight);
+}
+
+void TBtnAni::SetEnabled(bool Value) {
+  const bool changed = Value != FEnabled;
+  StopAnimation();
+  FEnabled = Value;
+  // While highlighted the frame in place stays until the next resting frame.
+  if (FHighlighted) return;
+  SetFrame(RestFrame());
+  if (changed) Refresh();
+}
+
+void TBtnAni::SetChecked(bool Value) {
+  const bool changed = Value != FChecked;
+  StopAnimation();
+  FHighlighted = false;
+  if (FBtnType != bbChkBox || !FEnabled || !changed) return;
+  SetFrame(Value ? 3 : 0);
+  FChecked = Value;
+  Refresh();
+  if (!FHintOn.empty() && !FHintOff.empty()) SetHint(Value ? FHintOn : FHintOff);
+  UpdateGroup();
+}
+
+void TBtnAni::SetBtnType(TBtnAniType Value) {
+  if (Value == FBtnType) return;
+  FBtnType = Value;
+  SetFrameCount(FFrameCount);
+}
+
+void TBtnAni::SetFrameCount(int32_t Value) {
+  const int32_t minimum = FBtnType == bbBtn ? 4 : 6;
+  if (Value < minimum) Value = minimum;
+  TImageAni::SetFrameCount(Value);
+  // Also after a refused count: the range is narrowed again within the count that stayed.
+  if (Value > minimum) {
+    SetStartFrame(minimum);
+    SetStopFrame(Value - 1);
+  }
+  SetFrame(3);
+}
+
+// ---- Mouse ----
+
+bool TBtnAni::SelectedInGroup() {
+  return (FDown || Checked()) && GroupPeerCount() > 0;
+}
+
+void TBtnAni::CMMouseEnter(TMessage& Message) {
+  TImageAni::CMMouseEnter(Message);
+  if (!FEnabled || FHighlighted || SelectedInGroup() || FPressed) return;
+  HighlightOn();
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TBtnAni::CMMouseLeave(TMessage& Message) {
+  TImageAni::CMMouseLeave(Message);
+  if (!FEnabled || !FHighlighted || SelectedInGroup() || FPressed) return;
+  ShowRestFrame();
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TBtnAni::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A double click is a press like any other.
+  if (Button != mbLeft || !FEnabled || !PointOnImage(X, Y) || SelectedInGroup()) return;
+  StopAnimation();
+  TImageAni::MouseDown(Button, Shift, X, Y);
+  FPressed = true;
+  if (FBtnType == bbBtn) {
+    SetFrame(1);
+    return;
+  }
+  // A check box changes at the press; it has no pressed look.
+  if (FGroupIndex == 0)
+    SetChecked(!Checked());
+  else
+    UpdateGroup();
+  PlaySnd(FSndOnClicking);
+  Click();
+}
+
+void TBtnAni::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button != mbLeft || !FEnabled) return;
+  // Every left release ends a press, accepted or not.
+  FPressed = false;
+  if (SelectedInGroup()) return;
+  TImageAni::MouseUp(Button, Shift, X, Y);
+  if (FBtnType == bbChkBox) return;
+  ShowRestFrame();
+  if (!PointOnImage(X, Y)) return;
+  UpdateGroup();
+  PlaySnd(FSndOnClicking);
+  Click();
+}
+
+void TBtnAni::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FEnabled && PointOnImage(X, Y) && !SelectedInGroup()) TImageAni::MouseMove(Shift, X, Y);
+}
+
+void TBtnAni::Click() {
+  TImageAni::Click();
+}
+
+// ---- Groups ----
+
+int32_t TBtnAni::GroupPeerCount() {
+  if (FGroupIndex == 0) return 0;
+  TWinControl* parent = Parent();
+  if (!parent) return 0;
+  int32_t count = 0;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* peer = dynamic_cast<TBtnAni*>(parent->Controls(i));
+    if (peer && peer != this && peer->FGroupIndex == FGroupIndex && peer->FBtnType == FBtnType)
+      ++count;
+  }
+  return count;
+}
+
+void TBtnAni::UpdateGroup() {
+  if (!GroupSyncEnabled || FGroupIndex == 0 || ComponentState().Contains(csLoading)) return;
+  GroupSyncEnabled = false;
+  // Set back however the update ends: a peer's OnChangeFrame handler may throw.
+  struct TRestore {
+    ~TRestore() { GroupSyncEnabled = true; }
+  } restore;
+
+  int32_t peers = 0;
+  // The list is read afresh at each step: handlers run in between.
+  for (int i = 0; Parent() && i < Parent()->ControlCount(); ++i) {
+    auto* peer = dynamic_cast<TBtnAni*>(Parent()->Controls(i));
+    if (!peer || peer == this || peer->FGroupIndex != FGroupIndex || peer->FBtnType != FBtnType)
+      continue;
+    if (peer->FBtnType == bbBtn)
+      peer->SetDown(false);
+    else
+      peer->SetChecked(false);
+    ++peers;
+  }
+  const bool select = peers > 0;
+  if (FBtnType == bbBtn)
+    SetDown(select ? true : !FDown);
+  else
+    SetChecked(select ? true : !Checked());
+}
+
+void TBtnAni::SetDown(bool Value) {
+  if (Value == FDown || FBtnType != bbBtn || FGroupIndex == 0) return;
+  FDown = Value;
+  if (Value)
+    SetFrame(1);
+  else
+    ShowRestFrame();
+  UpdateGroup();
+}
+
+void TBtnAni::SetGroupIndex(int32_t Value) {
+  if (Value == FGroupIndex) return;
+  if (FGroupIndex == 0) ShowRestFrame();
+  FGroupIndex = Value;
+  // At run time a new group number selects and releases nobody.
+  if (ComponentState().Contains(csDesigning)) UpdateGroup();
+}
+
+// ---- Sounds and hints ----
+
+bool IsBlankStr(const std::string& S) {
+  for (unsigned char ch : S)
+    if (ch > 32) return false;
+  return true;
+}
+
+void TBtnAni::CheckSndFile(std::string& Field, const std::string& Value) {
+  Field = Value;
+  if (IsBlankStr(Field) || !FileExists(Field) || Field.size() <= 4) {
+    Field.clear();
+    return;
+  }
+  // The dot is not looked at: "abcwav" passes.
+  const std::string name = ExtractFileName(Field);
+  const std::string tail = name.size() > 3 ? name.substr(name.size() - 3) : name;
+  if (UpperCase(tail) != "WAV") Field.clear();
+}
+
+void TBtnAni::PlaySnd(const std::string& Name) {
+  if (SoundsOn && !Name.empty()) sndPlaySound(Name, SND_ASYNC);
+}
+
+void TBtnAni::SetHintOn(const std::string& Value) {
+  const bool blank = IsBlankStr(Value);
+  const std::string hint = blank ? std::string() : Value;
+  SetShowHint(!blank);
+  SetHint(hint);
+  FHintOn = hint;
+}
+
+void TBtnAni::SetHintOff(const std::string& Value) {
+  FHintOff = IsBlankStr(Value) ? std::string() : Value;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// TBtnAni is a TImageAni that acts as a push button or a check box. Its looks are fixed frames at
+// the start of the strip (resting, pressed, highlighted, disabled); the frames after them are a
+// hover animation played while the pointer is over the button. It plays wave sounds when it is
+// highlighted and clicked, switches its hint with its check state, and sibling buttons of the same
+// type and group number act as radio buttons.
+
+#include <cstdint>
+#include <string>
+
+#include "ImageAni.h"
+
+enum TBtnAniType : uint8_t { bbBtn = 0, bbChkBox = 1 };
+
+const TIdentMap& BtnAniTypeIdents();
+
+// Sounds are played only while this is True.
+extern bool SoundsOn;
+// False exactly while a group update runs, for any button: updates never nest.
+extern bool GroupSyncEnabled;
+
+// True for an empty string or one made only of codes 0 to 32.
+bool IsBlankStr(const std::string& S);
+
+class TBtnAni : public TImageAni {
+ public:
+  explicit TBtnAni(TComponent* AOwner);
+  const char* ClassName() const override { return "TBtnAni"; }
+  static const TPropList& ClassProperties();
+  const TPropList& PublishedProperties() const override { return ClassProperties(); }
+
+  // The button's own enabled flag. The platform's enabled state stays True, so a disabled button
+  // still hears the mouse and ignores it itself.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) override;
+  // Only a check box reports its check state.
+  bool Checked() const { return FBtnType == bbChkBox && FChecked; }
+  void SetChecked(bool Value);
+  TBtnAniType BtnType() const { return FBtnType; }
+  void SetBtnType(TBtnAniType Value);
+  // Raised to the type's minimum (4 or 6); the hover animation is what follows the fixed frames.
+  void SetFrameCount(int32_t Value) override;
+
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  int32_t GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(int32_t Value);
+
+  // Kept only when naming an existing file whose name ends in WAV; empty otherwise.
+  const std::string& SndOnClicking() const { return FSndOnClicking; }
+  void SetSndOnClicking(const std::string& Value) { CheckSndFile(FSndOnClicking, Value); }
+  const std::string& SndHightLight() const { return FSndHightLight; }
+  void SetSndHightLight(const std::string& Value) { CheckSndFile(FSndHightLight, Value); }
+  const std::string& HintOn() const { return FHintOn; }
+  void SetHintOn(const std::string& Value);
+  const std::string& HintOff() const { return FHintOff; }
+  void SetHintOff(const std::string& Value);
+
+  // Free texts for the application.
+  const std::string& Tag1() const { return FTag1; }
+  void SetTag1(const std::string& Value) { FTag1 = Value; }
+  const std::string& Tag2() const { return FTag2; }
+  void SetTag2(const std::string& Value) { FTag2 = Value; }
+
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void Click() override;
+
+ protected:
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+
+  // Animation off, highlight off, the resting frame of the current state.
+  void ShowRestFrame();
+  // The highlight frame or the hover animation, then the highlight sound.
+  void HighlightOn();
+  // Down or checked with at least one peer: such a button ignores the mouse.
+  bool SelectedInGroup();
+  // Siblings of the same type and non-zero group number.
+  int32_t GroupPeerCount();
+  // Makes this button the selected member of its group and releases its peers; toggles it when
+  // it has none.
+  void UpdateGroup();
+  void CheckSndFile(std::string& Field, const std::string& Value);
+  void PlaySnd(const std::string& Name);
+
+  bool FDown = false;
+  int32_t FGroupIndex = 0;
+  bool FPressed = false;
+  bool FEnabled = true;
+  bool FChecked = false;
+  bool FHighlighted = false;
+  TBtnAniType FBtnType = bbBtn;
+  std::string FSndHightLight;
+  std::string FSndOnClicking;
+  std::string FHintOn;
+  std::string FHintOff;
+  std::string FTag1;
+  std::string FTag2;
+
+ public:
+  // Raised when the highlight starts on the pointer's entry and ends on its exit.
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+ private:
+  void StopAnimation() {
+    if (FPlay) SetPlay(false);
+  }
+  int32_t RestFrame() const;
+};
