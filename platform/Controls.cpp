@@ -33,7 +33,12 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   FWidth = width;
   FHeight = height;
   Invalidate();
-  if (resized) Resize();
+  // Aligned controls are placed again before OnResize reports the new size.
+  if (FAlign != alNone && FParent) FParent->AlignControl(this);
+  if (resized) {
+    if (auto* self = dynamic_cast<TWinControl*>(this)) self->Realign();
+    Resize();
+  }
 }
 
 void TControl::Resize() {
@@ -58,6 +63,7 @@ void TControl::SetVisible(bool value) {
   if (!value) Invalidate();
   FVisible = value;
   if (value) Invalidate();
+  if (FAlign != alNone && FParent) FParent->AlignControl(this);
 }
 
 void TControl::SetEnabled(bool value) {
@@ -67,7 +73,16 @@ void TControl::SetEnabled(bool value) {
 }
 
 void TControl::SetAlign(TAlign value) {
+  if (value == FAlign) return;
   FAlign = value;
+  if (FParent) FParent->AlignControl(this);
+}
+
+const TFont& TControl::FontForChildren() const {
+  if (const auto* form = dynamic_cast<const TCustomForm*>(this)) return form->Font;
+  if (FParent) return FParent->FontForChildren();
+  static const TFont standard;
+  return standard;
 }
 
 void TControl::Invalidate() {
@@ -202,19 +217,113 @@ TControl* TWinControl::Controls(int index) const {
 }
 
 void TWinControl::InsertControl(TControl* c) {
-  if (auto* w = dynamic_cast<TWinControl*>(c))
+  auto* w = dynamic_cast<TWinControl*>(c);
+  if (w) {
     FWinControls.push_back(w);
-  else
+    FTabList.push_back(w);
+  } else {
     FControls.push_back(c);
+  }
   c->FParent = this;
+  // A place in the tab sequence asked for while there was no parent.
+  if (w && w->FTabOrder >= 0) w->SetTabOrder(w->FTabOrder);
   c->Invalidate();
+  if (c->FAlign != alNone) AlignControl(c);
 }
 
 void TWinControl::RemoveControl(TControl* c) {
   c->Invalidate();
+  auto* w = dynamic_cast<TWinControl*>(c);
   std::erase(FControls, c);
-  std::erase(FWinControls, static_cast<TWinControl*>(dynamic_cast<TWinControl*>(c)));
+  std::erase(FWinControls, w);
+  std::erase(FTabList, w);
   c->FParent = nullptr;
+  if (c->FAlign != alNone) Realign();
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& list = Parent()->FTabList;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int value) {
+  FTabOrder = value;
+  if (!Parent()) return;
+  auto& list = Parent()->FTabList;
+  std::erase(list, this);
+  const int at = std::clamp(value, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + at, this);
+  FTabOrder = -1;
+}
+
+void TWinControl::AlignControl(TControl* changed) {
+  // Placing a child asks for alignment again; the pass under way covers it.
+  if (FAligning || ComponentState().Contains(csDestroying)) return;
+  FAligning = true;
+  try {
+    AlignControls(changed);
+  } catch (...) {
+    FAligning = false;
+    throw;
+  }
+  FAligning = false;
+}
+
+void TWinControl::AlignControls(TControl* changed) {
+  TRect rest = ClientRect();
+  AdjustClientRect(rest);
+  std::vector<TControl*> aligned;
+  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+    aligned.clear();
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (c->Visible() && c->FAlign == a) aligned.push_back(c);
+    }
+    // Each side is filled from the edge inwards, in the order the controls lie now; of two
+    // at the same place the one that changed goes first.
+    const auto depth = [a](const TControl* c) {
+      switch (a) {
+        case alTop:
+          return c->FTop;
+        case alBottom:
+          return -(c->FTop + c->FHeight);
+        case alLeft:
+          return c->FLeft;
+        case alRight:
+          return -(c->FLeft + c->FWidth);
+        default:
+          return 0;
+      }
+    };
+    std::stable_sort(aligned.begin(), aligned.end(), [&](const TControl* x, const TControl* y) {
+      const int dx = depth(x), dy = depth(y);
+      return dx < dy || (dx == dy && x == changed && y != changed);
+    });
+    for (TControl* c : aligned) {
+      switch (a) {
+        case alTop:
+          c->SetBounds(rest.Left, rest.Top, rest.Width(), c->FHeight);
+          rest.Top = std::min(rest.Top + c->FHeight, rest.Bottom);
+          break;
+        case alBottom:
+          c->SetBounds(rest.Left, rest.Bottom - c->FHeight, rest.Width(), c->FHeight);
+          rest.Bottom = std::max(rest.Bottom - c->FHeight, rest.Top);
+          break;
+        case alLeft:
+          c->SetBounds(rest.Left, rest.Top, c->FWidth, rest.Height());
+          rest.Left = std::min(rest.Left + c->FWidth, rest.Right);
+          break;
+        case alRight:
+          c->SetBounds(rest.Right - c->FWidth, rest.Top, c->FWidth, rest.Height());
+          rest.Right = std::max(rest.Right - c->FWidth, rest.Left);
+          break;
+        default:
+          c->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
+          break;
+      }
+    }
+  }
 }
 
 void TWinControl::SetColor(TColor value) {
@@ -281,8 +390,15 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
     }
   }
   const std::vector<TWinControl*> windowed = FWinControls;
-  for (TWinControl* w : windowed)
-    if (w->Visible()) w->PaintTree(surface, {origin.X + w->Left(), origin.Y + w->Top()}, area);
+  for (TWinControl* w : windowed) {
+    if (!w->Visible()) continue;
+    // A paint request may run handlers; one that fails must not stop the rest of the tree.
+    try {
+      w->WMPaint(surface, {origin.X + w->Left(), origin.Y + w->Top()}, area);
+    } catch (...) {
+      Application->HandleException(w);
+    }
+  }
 }
 
 TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {

@@ -218,7 +218,7 @@ class TWinControl : public TControl {
   // AdjustClientRect leaves of ClientRect, top ones first, then bottom, left, right and client
   // ones. It runs again when this control's size or an aligned child's Align, bounds or
   // visibility change.
-  void Realign();
+  void Realign() { AlignControl(nullptr); }
   virtual void AdjustClientRect(TRect&) const {}
 
   // The place among the parent's windowed children in the tab sequence; -1 without a parent.
@@ -244,7 +244,9 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
-  void AlignControls();
+  // Aligns the children; changed, if any, is the child whose change asked for it.
+  void AlignControl(TControl* changed);
+  void AlignControls(TControl* changed);
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;

@@ -1,0 +1,123 @@
+#include "PanelBmp.h"
+
+#include "SysUtils.h"
+
+TPanelBmp::TPanelBmp(TComponent* AOwner) : TPanel(AOwner) {
+  FPainting = false;
+  FFileName.clear();
+  SetWidth(30);
+  SetHeight(30);
+  FImage = new TImage(this);
+  FImage->SetParent(this);
+  FImage->SetAlign(alClient);
+  FImage->SetAutoSize(true);
+  // Each calls the handler the panel holds when the event fires, with the image as sender.
+  FImage->OnClick = [this](TObject* Sender) { OnClick(Sender); };
+  FImage->OnDblClick = [this](TObject* Sender) { OnDblClick(Sender); };
+  FImage->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                               int Y) { OnMouseDown(Sender, Button, Shift, X, Y); };
+  FImage->OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
+    OnMouseMove(Sender, Shift, X, Y);
+  };
+  FImage->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                             int Y) { OnMouseUp(Sender, Button, Shift, X, Y); };
+  FImage->OnStartDrag = [this](TObject* Sender, TDragObject*& DragObject) {
+    OnStartDrag(Sender, DragObject);
+  };
+  FImage->OnDragDrop = [this](TObject* Sender, TObject* Source, int X, int Y) {
+    OnDragDrop(Sender, Source, X, Y);
+  };
+  FImage->OnDragOver = [this](TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                              bool& Accept) { OnDragOver(Sender, Source, X, Y, State, Accept); };
+  FImage->OnEndDrag = [this](TObject* Sender, TObject* Target, int X, int Y) {
+    OnEndDrag(Sender, Target, X, Y);
+  };
+}
+
+TPanelBmp::~TPanelBmp() {
+  delete FImage;
+  FImage = nullptr;
+}
+
+void TPanelBmp::SetAutoSize(bool Value) {
+  if (Value == FImage->AutoSize()) return;
+  FImage->SetAutoSize(Value);
+  FImage->SetStretch(!Value);
+  Invalidate();
+}
+
+void TPanelBmp::SetPicture(const TPicture* Value) {
+  FImage->Picture()->Assign(Value);
+  Invalidate();
+}
+
+void TPanelBmp::SetFileName(const std::string& Value) {
+  // The existence test comes first: a file gone since it was loaded empties the picture.
+  if (!FileExists(Value)) {
+    SetPicture(nullptr);
+    FFileName.clear();
+    return;
+  }
+  if (CompareText(Value, FFileName) == 0) return;
+  FFileName = Value;
+  try {
+    FImage->Picture()->LoadFromFile(Value);
+  } catch (...) {
+    FFileName.clear();
+    throw;
+  }
+  Invalidate();
+}
+
+void TPanelBmp::WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  if (FPainting) return;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{FPainting};
+  FPainting = true;
+  TPanel::WMPaint(surface, origin, clip);
+
+  // Any kind of graphic counts; none is replaced by an empty bitmap here.
+  const TGraphic* graphic = Picture()->Graphic();
+  if (!AutoSize() || !graphic || graphic->Empty()) return;
+  int32_t w = Picture()->Width() + 2 * BorderWidth();
+  int32_t h = Picture()->Height() + 2 * BorderWidth();
+  if (BevelInner() != bvNone) {
+    w += 2 * BevelWidth();
+    h += 2 * BevelWidth();
+  }
+  if (BevelOuter() != bvNone) {
+    w += 2 * BevelWidth();
+    h += 2 * BevelWidth();
+  }
+  // Along an axis the parent dictates, a size of our own would be undone by the next
+  // alignment and asked for again by the next paint, without end.
+  const TAlign align = Align();
+  if (align == alNone || align == alLeft || align == alRight) SetWidth(w);
+  if (align == alNone || align == alTop || align == alBottom) SetHeight(h);
+}
+
+const TPropList& TPanelBmp::ClassProperties() {
+  using C = TPanelBmp;
+  static const TPropList props = [] {
+    TPropInfo picture;
+    picture.Name = "Picture";
+    picture.Kind = TPropKind::Binary;
+    picture.Get = [](TComponent& c) -> TPropValue { return static_cast<C&>(c).Picture()->Data(); };
+    // Stored picture data goes straight into the image's picture.
+    picture.Set = [](TComponent& c, const TPropValue& v) {
+      static_cast<C&>(c).Picture()->SetData(std::get<TBinary>(v));
+    };
+    picture.Stored = [](TComponent& c) {
+      return static_cast<C&>(c).Picture()->Graphic() != nullptr;
+    };
+    return TPropList(TPanel::ClassProperties(),
+                     {
+                         Prop::Boolean<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, std::nullopt),
+                         picture,
+                         Prop::String<C>("FileName", &C::FileName, &C::SetFileName),
+                     });
+  }();
+  return props;
+}

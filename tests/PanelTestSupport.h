@@ -1,0 +1,22 @@
+#pragma once
+// Helpers of the panel, image and label suites.
+
+#include <ostream>
+
+#include "Surface.h"
+#include "Types.h"
+
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
+}
+
+// The smallest rectangle holding every pixel of colour c within r of surface s; empty for none.
+inline TRect ColorExtent(const SDL_Surface* s, const TRect& r, TColor c) {
+  TRect found{r.Right, r.Bottom, r.Left, r.Top};
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (Surface::ReadPixel(s, x, y) == c)
+        found = {std::min(found.Left, x), std::min(found.Top, y), std::max(found.Right, x + 1),
+                 std::max(found.Bottom, y + 1)};
+  return found;
+}
