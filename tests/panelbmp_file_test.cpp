@@ -102,4 +102,22 @@ TEST_F(PanelBmpFile, AFileThatCannotBeLoadedKeepsThePictureAndPassesTheErrorOn) 
   }
 }
 
+TEST_F(PanelBmpFile, APictureOfAnotherKindIsKeptAndSizesThePanel) {
+  // An icon directory with one 16 x 24 entry; the platform draws no icons.
+  TBinary icon(6 + 16, 0);
+  icon[2] = 1;
+  icon[4] = 1;
+  icon[6] = 16;
+  icon[7] = 24;
+  const std::string path = TempPath("picture.ico");
+  WriteFile(path, icon);
+  auto* panel = NewPanel();
+  panel->SetFileName(path);
+  Settle();
+  EXPECT_NE(dynamic_cast<TIcon*>(panel->Picture()->Graphic()), nullptr)
+      << "painting does not turn it into an empty bitmap";
+  EXPECT_EQ(panel->BoundsRect(), Bounds(10, 10, 18, 26));
+  EXPECT_TRUE(Idle());
+}
+
 }  // namespace
