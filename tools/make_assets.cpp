@@ -1,154 +1,114 @@
-// Generates the pictures the programs show, byte for byte the same at every run:
+// Generates the pictures and wave files the programs use, byte for byte the same at every run:
 //   make_assets OUTPUT_DIR
-// writes viewer_strip.bmp, a film strip of 10 frames of 40 x 35 on a pure blue background (the
-// transparent colour a TBitmap takes from its bottom-left pixel), a pinwheel turning once and a
-// ball circling the other way over the strip.
+// Each picture and sound is checked against what its user needs before anything is written.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Colors.h"
+#include "Assets.h"
+
+using namespace assets;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// Sine and cosine from basic arithmetic only, so that no maths library can move a pixel.
-double Sin(double x) {
-  while (x > kPi)
-    x -= 2 * kPi;
-  while (x < -kPi)
-    x += 2 * kPi;
-  double term = x, sum = x;
-  for (int n = 1; n < 12; ++n) {
-    term *= -x * x / ((2 * n) * (2 * n + 1));
-    sum += term;
-  }
-  return sum;
-}
-double Cos(double x) {
-  return Sin(x + kPi / 2);
-}
-
-struct TVec {
-  double X, Y;
+struct TExpected {
+  const char* Name;
+  int Width, Height, Frames;
+  std::optional<TColor> Key;
 };
 
-TVec Polar(TVec centre, double radius, double angle) {
-  return {centre.X + radius * Cos(angle), centre.Y + radius * Sin(angle)};
-}
-
-double Cross(TVec o, TVec a, TVec b) {
-  return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
-}
-
-bool InTriangle(TVec p, TVec a, TVec b, TVec c) {
-  const double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-  const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
-  return !(neg && pos);
-}
-
-bool InCircle(TVec p, TVec c, double r) {
-  const double dx = p.X - c.X, dy = p.Y - c.Y;
-  return dx * dx + dy * dy <= r * r;
-}
-
-// One picture of width x height, drawn into a plain grid of colours first.
-class TPixels {
- public:
-  TPixels(int width, int height, TColor fill)
-      : FWidth(width), FHeight(height), FPixels(size_t(width) * height, fill) {}
-  int Width() const { return FWidth; }
-  int Height() const { return FHeight; }
-  TColor At(int x, int y) const { return FPixels[size_t(y) * FWidth + x]; }
-  void Set(int x, int y, TColor c) { FPixels[size_t(y) * FWidth + x] = c; }
-
-  // A 24-bit bitmap file of the pixels.
-  TBinary SaveToBytes() const {
-    TBitmap bmp;
-    bmp.SetSize(FWidth, FHeight);
-    for (int y = 0; y < FHeight; ++y)
-      for (int x = 0; x < FWidth; ++x)
-        bmp.Canvas()->SetPixel(x, y, At(x, y));
-    return bmp.SaveToBytes();
-  }
-
- private:
-  int FWidth, FHeight;
-  std::vector<TColor> FPixels;
+// What the form and the viewer are built around.
+const TExpected kExpected[] = {
+    {"viewer_strip.bmp", 400, 35, 10, RGB(0, 0, 255)},
+    {"PanelBmp1.bmp", 46, 141, 1, std::nullopt},
+    {"BtnAni1.bmp", 400, 35, 10, RGB(0, 0, 255)},
+    {"BtnAni2.bmp", 400, 35, 10, RGB(0x6A, 0x51, 0x1B)},
+    {"BtnAni3.bmp", 400, 40, 10, RGB(0x89, 0x72, 0x3C)},
+    {"PnlPrim.bmp", 115, 46, 1, std::nullopt},
+    {"BtnAni6.bmp", 300, 25, 12, std::nullopt},
+    {"BtnAni4.bmp", 300, 25, 12, std::nullopt},
+    {"BtnAni5.bmp", 300, 25, 12, std::nullopt},
 };
 
-const TColor kStripBackground = RGB(0, 0, 255);
-
-// Frame `frame` of `count` at (left, 0): every shape has hard edges, so each pixel is either
-// background or a colour of the picture, never a blend with the blue.
-void DrawViewerFrame(TPixels& px, int left, int width, int frame, int count) {
-  const TColor blades[] = {RGB(235, 60, 50), RGB(250, 205, 40), RGB(60, 185, 80),
-                           RGB(250, 135, 30)};
-  const TColor outline = RGB(40, 30, 50), hub = RGB(250, 250, 240);
-  const TColor ball = RGB(215, 60, 200), shine = RGB(255, 205, 250);
-  const double turn = 2 * kPi * frame / count;
-  const TVec centre{width / 2.0, px.Height() / 2.0};
-  // The ball circles on an ellipse that keeps it and its outline inside the frame.
-  const TVec ballAt{centre.X + 15 * Cos(-turn - kPi / 2), centre.Y + 13 * Sin(-turn - kPi / 2)};
-
-  // Shapes without their outline first; the outline is the ring of background next to them.
-  TPixels shape(width, px.Height(), kStripBackground);
-  for (int y = 0; y < px.Height(); ++y) {
-    for (int x = 0; x < width; ++x) {
-      const TVec p{x + 0.5, y + 0.5};
-      TColor c = kStripBackground;
-      for (int i = 0; i < 4; ++i) {
-        const double a = turn + i * kPi / 2;
-        if (InTriangle(p, centre, Polar(centre, 9, a), Polar(centre, 6, a + kPi / 3)))
-          c = blades[i];
-      }
-      if (InCircle(p, centre, 1.8)) c = hub;
-      if (InCircle(p, ballAt, 3)) c = InCircle(p, {ballAt.X - 1, ballAt.Y - 1}, 1.2) ? shine : ball;
-      shape.Set(x, y, c);
-    }
-  }
-  for (int y = 0; y < px.Height(); ++y) {
-    for (int x = 0; x < width; ++x) {
-      TColor c = shape.At(x, y);
-      if (c == kStripBackground) {
-        const auto filled = [&](int dx, int dy) {
-          const int nx = x + dx, ny = y + dy;
-          return nx >= 0 && ny >= 0 && nx < width && ny < px.Height() &&
-                 shape.At(nx, ny) != kStripBackground;
-        };
-        if (filled(1, 0) || filled(-1, 0) || filled(0, 1) || filled(0, -1)) c = outline;
-      }
-      px.Set(left + x, y, c);
-    }
-  }
+// Close enough to a key colour to look like it, though the transparent drawing keeps it.
+bool NearKey(TColor c, TColor key) {
+  const auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+  return d(GetRValue(c), GetRValue(key)) + d(GetGValue(c), GetGValue(key)) +
+             d(GetBValue(c), GetBValue(key)) <
+         48;
 }
 
-bool WriteFile(const std::filesystem::path& path, const TBinary& bytes) {
+void CheckPicture(const TPictureAsset& a, const TExpected& e) {
+  const std::string name = a.Name;
+  if (a.Name != e.Name || a.Pixels.Width() != e.Width || a.Pixels.Height() != e.Height ||
+      a.Frames != e.Frames || a.Key != e.Key)
+    throw std::runtime_error(name + " is not what its control expects");
+  if (!a.Key) return;
+  const int frameWidth = e.Width / e.Frames;
+  for (int f = 0; f < e.Frames; ++f)
+    if (a.Pixels.At(f * frameWidth, e.Height - 1) != *a.Key)
+      throw std::runtime_error(name + ": frame " + std::to_string(f) +
+                               " is not its key colour bottom-left");
+  for (int y = 0; y < e.Height; ++y)
+    for (int x = 0; x < e.Width; ++x)
+      if (a.Pixels.At(x, y) != *a.Key && NearKey(a.Pixels.At(x, y), *a.Key))
+        throw std::runtime_error(name + ": pixel " + std::to_string(x) + "," + std::to_string(y) +
+                                 " is almost the key colour");
+}
+
+void CheckDistinct(const std::vector<TPictureAsset>& pictures) {
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j)
+      if (pictures[i].Pixels == pictures[j].Pixels)
+        throw std::runtime_error(pictures[i].Name + " and " + pictures[j].Name + " are alike");
+}
+
+std::vector<TPictureAsset> MakePictures() {
+  std::vector<TPictureAsset> all;
+  all.push_back(MakeViewerStrip());
+  all.push_back(MakePushPanel());
+  for (TPictureAsset& s : MakePushStrips(all.back().Pixels))
+    all.push_back(std::move(s));
+  all.push_back(MakeCheckPanel());
+  for (TPictureAsset& s : MakeCheckStrips(all.back().Pixels))
+    all.push_back(std::move(s));
+  if (all.size() != std::size(kExpected)) throw std::runtime_error("wrong number of pictures");
+  for (size_t i = 0; i < all.size(); ++i)
+    CheckPicture(all[i], kExpected[i]);
+  CheckDistinct(all);
+  return all;
+}
+
+// Silent at both ends, centred on zero and below full scale, so playing it cannot click.
+void CheckSound(const TSoundAsset& s) {
+  const std::string name = s.Name;
+  if (s.Samples.empty()) throw std::runtime_error(name + " is empty");
+  double sum = 0;
+  int peak = 0;
+  for (int16_t v : s.Samples) {
+    sum += v;
+    peak = v > peak ? v : -v > peak ? -v : peak;
+  }
+  if (peak > 30000) throw std::runtime_error(name + " comes too near to clipping");
+  if (peak < 3000) throw std::runtime_error(name + " is too quiet");
+  if (sum / double(s.Samples.size()) > 40 || sum / double(s.Samples.size()) < -40)
+    throw std::runtime_error(name + " has a DC offset");
+  const auto quiet = [](int16_t v) { return v <= 400 && v >= -400; };
+  bool silent = quiet(s.Samples.front());
+  for (size_t i = s.Samples.size() - size_t(s.Rate / 2000); i < s.Samples.size(); ++i)
+    silent = silent && quiet(s.Samples[i]);  // the last half millisecond
+  if (!silent) throw std::runtime_error(name + " does not start and end in silence");
+}
+
+void WriteFile(const std::filesystem::path& path, const TBinary& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-bool MakeViewerStrip(const std::filesystem::path& dir) {
-  constexpr int kFrames = 10, kFrameWidth = 40, kFrameHeight = 35;
-  TPixels px(kFrames * kFrameWidth, kFrameHeight, kStripBackground);
-  for (int f = 0; f < kFrames; ++f)
-    DrawViewerFrame(px, f * kFrameWidth, kFrameWidth, f, kFrames);
-  // The control takes the transparent colour from the bottom-left pixel of the frame it shows.
-  for (int f = 0; f < kFrames; ++f) {
-    if (px.At(f * kFrameWidth, kFrameHeight - 1) != kStripBackground) {
-      std::fprintf(stderr, "make_assets: frame %d of viewer_strip.bmp is not blue bottom-left\n",
-                   f);
-      return false;
-    }
-  }
-  return WriteFile(dir / "viewer_strip.bmp", px.SaveToBytes());
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
@@ -166,7 +126,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    if (!MakeViewerStrip(dir)) return 1;
+    const std::vector<TPictureAsset> pictures = MakePictures();
+    const std::vector<TSoundAsset> sounds = MakeSounds();
+    for (const TSoundAsset& s : sounds)
+      CheckSound(s);
+    for (const TPictureAsset& p : pictures)
+      WriteFile(dir / p.Name, p.Pixels.SaveToBytes());
+    for (const TSoundAsset& s : sounds)
+      WriteFile(dir / s.Name, EncodeWave(s));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_assets: %s\n", e.what());
     return 1;

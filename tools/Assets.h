@@ -1,0 +1,53 @@
+#pragma once
+// What the generator makes: the pictures of the viewer and of the demonstration form, and the
+// demonstration's wave files. Each kind is drawn or synthesised in its own file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Raster.h"
+
+namespace assets {
+
+struct TPictureAsset {
+  std::string Name;
+  TPixels Pixels;
+  int Frames = 1;
+  // Set for a strip drawn transparently: every frame has it bottom-left, and no other pixel
+  // comes near it.
+  std::optional<TColor> Key;
+};
+
+struct TSoundAsset {
+  std::string Name;
+  int Rate = 44100;
+  std::vector<int16_t> Samples;
+};
+
+// ViewerStrip.cpp
+TPictureAsset MakeViewerStrip();
+
+// Panels.cpp: the two panel backgrounds, with wells where the buttons sit.
+struct TWell {
+  int Left, Top, Width, Height;
+};
+extern const std::vector<TWell> kPushWells;   // on PanelBmp1
+extern const std::vector<TWell> kCheckWells;  // on PnlPrim
+TPictureAsset MakePushPanel();
+TPictureAsset MakeCheckPanel();
+
+// PushButtons.cpp: the strips of BtnAni1..3, drawn to sit on the given panel.
+std::vector<TPictureAsset> MakePushStrips(const TPixels& panel);
+
+// CheckBoxes.cpp: the strips of BtnAni6, BtnAni4 and BtnAni5, each with the part of the panel
+// it covers as its background.
+std::vector<TPictureAsset> MakeCheckStrips(const TPixels& panel);
+
+// Sounds.cpp
+std::vector<TSoundAsset> MakeSounds();
+// A RIFF/WAVE file of 16-bit mono PCM.
+TBinary EncodeWave(const TSoundAsset& sound);
+
+}  // namespace assets
