@@ -126,7 +126,7 @@ const TPropList& TLabel::ClassProperties() {
                     ControlProps::Align(),
                     Prop::Ordinal<C>("Alignment", TPropKind::Enumeration, &C::Alignment,
                                      &C::SetAlignment, taLeftJustify, &AlignmentIdents()),
-                    Prop::Boolean<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false),
+                    Prop::Boolean<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true),
                     Prop::String<C>("Caption", &C::Caption, &C::SetCaption),
                     color,
                     ControlProps::DragCursor(),

@@ -49,7 +49,7 @@ class TLabel : public TGraphicControl {
 
   std::string FCaption;
   TAlignment FAlignment = taLeftJustify;
-  bool FAutoSize = false;
+  bool FAutoSize = true;
   bool FTransparent = false;
   TColor FColor = clBtnFace;
   bool FParentColor = true;

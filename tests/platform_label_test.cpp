@@ -18,6 +18,7 @@ class PlatformLabel : public HeadlessTest {
   TLabel* NewLabel() {
     auto* label = new TLabel(Form);
     label->SetParent(Form);
+    label->SetAutoSize(false);
     label->SetBounds(10, 10, 120, 24);
     TFont font = label->Font();
     font.Color = clRed;
@@ -32,7 +33,7 @@ TEST_F(PlatformLabel, Defaults) {
   TLabel label(nullptr);
   EXPECT_EQ(label.Caption(), "");
   EXPECT_EQ(label.Alignment(), taLeftJustify);
-  EXPECT_FALSE(label.AutoSize());
+  EXPECT_TRUE(label.AutoSize()) << "a label fits its text unless told otherwise";
   EXPECT_FALSE(label.Transparent());
   EXPECT_TRUE(label.ParentColor());
   EXPECT_TRUE(label.ParentFont());
@@ -121,8 +122,8 @@ using Stored = std::vector<std::pair<std::string, std::string>>;
 TEST_F(PlatformLabel, TheTableStoresTheDemonstrationsLabel) {
   auto* label = new TLabel(Form);
   label->SetParent(Form);
-  label->SetBounds(30, 2, 178, 13);
   label->SetCaption("Test Grouping TBtnAni of Type bbBtn");
+  label->SetBounds(30, 2, 178, 13);
   EXPECT_EQ(StoredProperties(*label),
             (Stored{{"Left", "30"},
                     {"Top", "2"},

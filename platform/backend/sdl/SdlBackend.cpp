@@ -145,7 +145,9 @@ void TSdlBackend::Wait(std::optional<uint64_t> deadline) {
       deadline = std::min(deadline.value_or(UINT64_MAX), std::max(FAudioCloseAt, now + 100));
   }
   if (!deadline) {
-    SDL_WaitEvent(nullptr);
+    // Without a deadline only a lost display ends the wait without an event: the program
+    // cannot go on, and must not spin.
+    if (SDL_WaitEvent(nullptr) == 0) Application->Terminate();
     return;
   }
   const uint64_t now = Now();

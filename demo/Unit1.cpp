@@ -1,0 +1,51 @@
+#include "Unit1.h"
+
+#include "Streaming.h"
+
+TForm1* Form1 = nullptr;
+
+void RegisterUnit1Classes() {
+  RegisterClass<TPanel>("TPanel");
+  RegisterClass<TLabel>("TLabel");
+  RegisterClass<TPanelBmp>("TPanelBmp");
+  RegisterClass<TBtnAni>("TBtnAni");
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+  PublishField("PanelHint", PanelHint);
+  PublishField("PanelClick", PanelClick);
+  PublishField("PanelBmp1", PanelBmp1);
+  PublishField("BtnAni1", BtnAni1);
+  PublishField("BtnAni2", BtnAni2);
+  PublishField("BtnAni3", BtnAni3);
+  PublishField("Label1", Label1);
+  PublishField("PnlPrim", PnlPrim);
+  PublishField("BtnAni6", BtnAni6);
+  PublishField("BtnAni4", BtnAni4);
+  PublishField("BtnAni5", BtnAni5);
+  PublishField("Label2", Label2);
+  PublishMethod<TNotifyEvent>("FormCreate", [this](TObject* s) { FormCreate(s); });
+  PublishMethod<TNotifyEvent>("BtnClick", [this](TObject* s) { BtnClick(s); });
+  PublishMethod<TNotifyEvent>("BtnLeave", [this](TObject* s) { BtnLeave(s); });
+  PublishMethod<TNotifyEvent>("BtnEnter", [this](TObject* s) { BtnEnter(s); });
+  RegisterUnit1Classes();
+  LoadDescription(Unit1FormText);
+}
+
+void TForm1::FormCreate(TObject*) {
+  Application->OnHint = [this](TObject* s) { MyOnHint(s); };
+}
+
+void TForm1::MyOnHint(TObject*) { PanelHint->SetCaption(Application->Hint()); }
+
+void TForm1::BtnClick(TObject* Sender) {
+  PanelClick->SetCaption(static_cast<TControl*>(Sender)->Hint() + " Button Clicked");
+}
+
+void TForm1::BtnLeave(TObject* Sender) {
+  PanelClick->SetCaption(static_cast<TControl*>(Sender)->Hint() + " Button Mouse Leave");
+}
+
+void TForm1::BtnEnter(TObject* Sender) {
+  PanelClick->SetCaption(static_cast<TControl*>(Sender)->Hint() + " Button Mouse Enter");
+}

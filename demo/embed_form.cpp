@@ -1,0 +1,74 @@
+// Build step: fills the pictures into the form description template and writes the description
+// both as a file and as a C++ source that compiles it into the program.
+//
+//   embed_form TEMPLATE ASSETS_DIR OUT.form OUT.cpp
+//
+// A line "  Picture.Data = @X.bmp@" becomes the picture data of ASSETS_DIR/X.bmp: the graphic
+// kind "TBitmap", a 32-bit byte count and the complete bitmap file, as hex.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "FormText.h"
+
+namespace {
+
+bool ReadAll(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+TBinary PictureData(const std::string& file) {
+  const std::string kind = "TBitmap";
+  TBinary data{static_cast<uint8_t>(kind.size())};
+  data.insert(data.end(), kind.begin(), kind.end());
+  const auto n = static_cast<uint32_t>(file.size());
+  for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(n >> (8 * i)));
+  data.insert(data.end(), file.begin(), file.end());
+  return data;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: embed_form TEMPLATE ASSETS_DIR OUT.form OUT.cpp\n");
+    return 2;
+  }
+  std::string text;
+  if (!ReadAll(argv[1], text)) {
+    std::fprintf(stderr, "embed_form: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::istringstream lines(text);
+  std::string line, form;
+  while (std::getline(lines, line)) {
+    const size_t open = line.find('@');
+    const size_t close = line.rfind('@');
+    if (open != std::string::npos && close > open) {
+      const std::string name = line.substr(open + 1, close - open - 1);
+      std::string file;
+      if (!ReadAll(std::string(argv[2]) + "/" + name, file)) {
+        std::fprintf(stderr, "embed_form: cannot read the picture %s\n", name.c_str());
+        return 1;
+      }
+      std::string value = FormatValue(PictureData(file));
+      const std::string indent(line.find_first_not_of(' ') + 2, ' ');
+      for (size_t at = 0; (at = value.find("\n  ", at)) != std::string::npos; at += indent.size())
+        value.replace(at, 3, "\n" + indent);
+      line = line.substr(0, open) + value + line.substr(close + 1);
+    }
+    form += line + "\n";
+  }
+  std::ofstream(argv[3], std::ios::binary) << form;
+  std::ofstream(argv[4], std::ios::binary)
+      << "// Generated from Unit1.form.in and the demo's pictures.\n"
+      << "extern const char* const Unit1FormText;\n"
+      << "const char* const Unit1FormText = R\"FORM(" << form << ")FORM\";\n";
+  return 0;
+}

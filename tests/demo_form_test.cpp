@@ -1,0 +1,236 @@
+// The whole demonstration form, headless, as a person would use it.
+
+#include <filesystem>
+
+#include "Streaming.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+
+namespace {
+
+class DemoForm : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    FPreviousDir = std::filesystem::current_path();
+    // The sound names of the description are relative to the current directory.
+    std::filesystem::current_path(DEMO_ASSETS_DIR);
+    SoundsOn = true;
+    GroupSyncEnabled = true;
+    Application->Title = "Test TBtnAni";
+    Application->CreateForm(Form1);
+    Form1->Show();
+    Settle();
+  }
+  void TearDown() override {
+    Application->OnHint = nullptr;
+    std::filesystem::current_path(FPreviousDir);
+    HeadlessTest::TearDown();
+    Form1 = nullptr;
+  }
+  // The centre of a control, in the form's client coordinates.
+  static TPoint CentreOf(const TControl* c) {
+    const TPoint o = c->FormOrigin();
+    return {o.X + c->Width() / 2, o.Y + c->Height() / 2};
+  }
+  void MoveTo(const TControl* c) {
+    const TPoint p = CentreOf(c);
+    Headless->MouseMove(*Form1, p.X, p.Y);
+  }
+  // A point of a panel's own picture, away from its buttons.
+  void MoveToBackgroundOf(const TControl* panel) {
+    const TPoint o = panel->FormOrigin();
+    Headless->MouseMove(*Form1, o.X + 1, o.Y + 1);
+  }
+  void ClickOn(const TControl* c) {
+    const TPoint p = CentreOf(c);
+    Headless->Click(*Form1, p.X, p.Y);
+  }
+  std::filesystem::path FPreviousDir;
+};
+
+TEST_F(DemoForm, ComponentsAreCreatedInOrderWithTheirBoundsAndParents) {
+  struct Expect {
+    const char* name;
+    const char* className;
+    const TControl* parent;
+    TRect bounds;
+  };
+  const std::vector<Expect> expected{
+      {"Label1", "TLabel", Form1, Bounds(30, 2, -1, 13)},
+      {"Label2", "TLabel", Form1, Bounds(30, 162, -1, 13)},
+      {"PanelHint", "TPanel", Form1, Bounds(0, 228, 427, 21)},
+      {"PanelClick", "TPanel", Form1, Bounds(0, 252, 428, 21)},
+      {"PanelBmp1", "TPanelBmp", Form1, Bounds(28, 18, 46, 141)},
+      {"BtnAni1", "TBtnAni", Form1->PanelBmp1, Bounds(2, 12, 40, 35)},
+      {"BtnAni2", "TBtnAni", Form1->PanelBmp1, Bounds(4, 56, 40, 35)},
+      {"BtnAni3", "TBtnAni", Form1->PanelBmp1, Bounds(4, 94, 40, 40)},
+      {"PnlPrim", "TPanelBmp", Form1, Bounds(28, 180, 115, 46)},
+      {"BtnAni6", "TBtnAni", Form1->PnlPrim, Bounds(16, 11, 25, 25)},
+      {"BtnAni4", "TBtnAni", Form1->PnlPrim, Bounds(46, 11, 25, 25)},
+      {"BtnAni5", "TBtnAni", Form1->PnlPrim, Bounds(76, 11, 25, 25)},
+  };
+  ASSERT_EQ(Form1->ComponentCount(), static_cast<int>(expected.size()));
+  for (int i = 0; i < Form1->ComponentCount(); ++i) {
+    const auto* c = dynamic_cast<TControl*>(Form1->Components(i));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Name(), expected[i].name);
+    EXPECT_STREQ(c->ClassName(), expected[i].className);
+    EXPECT_EQ(c->Parent(), expected[i].parent) << c->Name();
+    EXPECT_EQ(c->Left(), expected[i].bounds.Left) << c->Name();
+    EXPECT_EQ(c->Top(), expected[i].bounds.Top) << c->Name();
+    if (expected[i].bounds.Width() >= 0) {
+      EXPECT_EQ(c->Width(), expected[i].bounds.Width()) << c->Name();
+    }
+    EXPECT_EQ(c->Height(), expected[i].bounds.Height()) << c->Name();
+  }
+  EXPECT_EQ(Form1->Caption(), "Test TPanelBmp and Grouping TBtnAni");
+  EXPECT_EQ(Form1->ClientWidth(), 428);
+  EXPECT_EQ(Form1->ClientHeight(), 273);
+  EXPECT_EQ(Form1->PanelClick->Top() + Form1->PanelClick->Height(), 273) << "aligned to the bottom";
+  EXPECT_EQ(Application->MainForm(), Form1);
+}
+
+TEST_F(DemoForm, ButtonsAreSetUpFromTheDescription) {
+  for (TBtnAni* b : {Form1->BtnAni1, Form1->BtnAni2, Form1->BtnAni3}) {
+    EXPECT_EQ(b->BtnType(), bbBtn);
+    EXPECT_EQ(b->FrameCount(), 10);
+    EXPECT_EQ(b->StartFrame(), 4);
+    EXPECT_EQ(b->StopFrame(), 9);
+    EXPECT_EQ(b->Frame(), 3);
+    EXPECT_EQ(b->GroupIndex(), 1);
+    EXPECT_TRUE(b->Transparent());
+    EXPECT_EQ(b->SndOnClicking(), "Click.wav");
+    EXPECT_EQ(b->OnClick.MethodName(), "BtnClick");
+    EXPECT_EQ(b->OnMouseEnter.MethodName(), "BtnEnter");
+    EXPECT_EQ(b->OnMouseLeave.MethodName(), "BtnLeave");
+    EXPECT_FALSE(b->Down());
+  }
+  EXPECT_EQ(Form1->BtnAni1->TransparentColor(), 50266112);
+  EXPECT_EQ(Form1->BtnAni2->TransparentColor(), 35344746);
+  EXPECT_EQ(Form1->BtnAni3->TransparentColor(), 37515913);
+  EXPECT_EQ(Form1->BtnAni1->SndHightLight(), "MscSub00.wav");
+  EXPECT_EQ(Form1->BtnAni3->SndHightLight(), "MscSub02.wav");
+  for (TBtnAni* b : {Form1->BtnAni6, Form1->BtnAni4, Form1->BtnAni5}) {
+    EXPECT_EQ(b->BtnType(), bbChkBox);
+    EXPECT_EQ(b->FrameCount(), 12);
+    EXPECT_EQ(b->StartFrame(), 6);
+    EXPECT_EQ(b->StopFrame(), 11);
+    EXPECT_EQ(b->Frame(), 0) << "the resting frame of an unchecked box";
+    EXPECT_FALSE(b->Checked());
+    EXPECT_EQ(b->Cursor(), crHandPoint);
+    EXPECT_TRUE(b->SndHightLight().empty());
+    EXPECT_EQ(b->Width(), 25);
+  }
+  EXPECT_EQ(Form1->PnlPrim->Width(), 115) << "sized to its picture, which has its size";
+  EXPECT_EQ(Form1->PanelBmp1->Picture()->Width(), 46);
+}
+
+TEST_F(DemoForm, StatusLinesStartWithTheirNames) {
+  EXPECT_EQ(Form1->PanelHint->Caption(), "PanelHint");
+  EXPECT_EQ(Form1->PanelClick->Caption(), "PanelClick");
+  MoveTo(Form1->BtnAni5);
+  MoveToBackgroundOf(Form1->PnlPrim);
+  EXPECT_EQ(Form1->PanelHint->Caption(), "PanelHint") << "no hint there, so no change";
+}
+
+TEST_F(DemoForm, TheRoadOfOneEvent) {
+  MoveToBackgroundOf(Form1->PanelBmp1);
+  MoveTo(Form1->BtnAni1);
+  EXPECT_EQ(Form1->PanelHint->Caption(), "Scene");
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Scene Button Mouse Enter");
+  EXPECT_EQ(Headless->Sounds, std::vector<std::string>{"MscSub00.wav"});
+  EXPECT_TRUE(Form1->BtnAni1->Play());
+  EXPECT_EQ(Form1->BtnAni1->Frame(), 4);
+  std::vector<int32_t> frames;
+  for (int i = 0; i < 7; ++i) {
+    Advance(150);
+    frames.push_back(Form1->BtnAni1->Frame());
+  }
+  EXPECT_EQ(frames, (std::vector<int32_t>{5, 6, 7, 8, 9, 4, 5}));
+
+  const TPoint p = CentreOf(Form1->BtnAni1);
+  Headless->MouseDown(*Form1, mbLeft, p.X, p.Y);
+  EXPECT_FALSE(Form1->BtnAni1->Play());
+  EXPECT_EQ(Form1->BtnAni1->Frame(), 1);
+  Headless->MouseUp(*Form1, mbLeft, p.X, p.Y);
+  EXPECT_TRUE(Form1->BtnAni1->Down());
+  EXPECT_EQ(Form1->BtnAni1->Frame(), 1);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Scene Button Clicked");
+  EXPECT_EQ(Headless->Sounds.back(), "Click.wav");
+
+  // Selected in its group, the button now ignores the mouse.
+  MoveToBackgroundOf(Form1->PanelBmp1);
+  MoveTo(Form1->BtnAni1);
+  ClickOn(Form1->BtnAni1);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Scene Button Clicked");
+  EXPECT_EQ(Form1->PanelHint->Caption(), "Scene");
+  MoveToBackgroundOf(Form1->PanelBmp1);
+  EXPECT_EQ(Form1->PanelHint->Caption(), "");
+}
+
+TEST_F(DemoForm, ClickingAnotherPushButtonReleasesTheDownOne) {
+  ClickOn(Form1->BtnAni2);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Light Button Clicked");
+  EXPECT_TRUE(Form1->BtnAni2->Down());
+  MoveToBackgroundOf(Form1->PanelBmp1);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Light Button Clicked") << "no leave after a click";
+  ClickOn(Form1->BtnAni1);
+  EXPECT_TRUE(Form1->BtnAni1->Down());
+  EXPECT_FALSE(Form1->BtnAni2->Down());
+  EXPECT_EQ(Form1->BtnAni2->Frame(), 3);
+}
+
+TEST_F(DemoForm, LeavingAPushButtonReportsTheLeave) {
+  MoveTo(Form1->BtnAni3);
+  MoveToBackgroundOf(Form1->PanelBmp1);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Animation Button Mouse Leave");
+  EXPECT_EQ(Form1->BtnAni3->Frame(), 3);
+  EXPECT_FALSE(Form1->BtnAni3->Play());
+}
+
+TEST_F(DemoForm, CheckBoxesFormOneGroupAndReportNothing) {
+  ClickOn(Form1->BtnAni4);
+  EXPECT_TRUE(Form1->BtnAni4->Checked());
+  ClickOn(Form1->BtnAni6);
+  EXPECT_TRUE(Form1->BtnAni6->Checked());
+  EXPECT_FALSE(Form1->BtnAni4->Checked());
+  EXPECT_FALSE(Form1->BtnAni5->Checked());
+  EXPECT_EQ(Form1->BtnAni6->Frame(), 3);
+  EXPECT_EQ(Form1->BtnAni4->Frame(), 0);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "PanelClick");
+  EXPECT_EQ(Headless->Cursor, crHandPoint);
+}
+
+TEST_F(DemoForm, TheDescriptionReadsBackToTheSameForm) {
+  const std::string written = WriteComponent(*Form1);
+  auto* copy = new TForm(Application);
+  for (const char* h : {"FormCreate", "BtnClick", "BtnLeave", "BtnEnter"})
+    copy->PublishMethod<TNotifyEvent>(h, [](TObject*) {});
+  ReadComponent(*copy, written);
+  // The copy is a plain form: all but the header line must agree.
+  const auto body = [](const std::string& text) { return text.substr(text.find('\n')); };
+  EXPECT_EQ(body(WriteComponent(*copy)), body(written));
+  EXPECT_EQ(copy->ComponentCount(), Form1->ComponentCount());
+}
+
+class DemoFormWithoutSounds : public HeadlessTest {};
+
+TEST_F(DemoFormWithoutSounds, MissingWaveFilesLeaveTheButtonsSilent) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(TempDir);
+  Application->CreateForm(Form1);
+  std::filesystem::current_path(previous);
+  Form1->Show();
+  Settle();
+  EXPECT_TRUE(Form1->BtnAni1->SndOnClicking().empty());
+  EXPECT_TRUE(Form1->BtnAni1->SndHightLight().empty());
+  const TPoint o = Form1->BtnAni1->FormOrigin();
+  Headless->Click(*Form1, o.X + 20, o.Y + 17);
+  EXPECT_TRUE(Headless->Sounds.empty());
+  EXPECT_TRUE(Form1->BtnAni1->Down());
+  Application->OnHint = nullptr;
+  Form1 = nullptr;
+}
+
+}  // namespace
