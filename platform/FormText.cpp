@@ -22,15 +22,20 @@ class TParser {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw EReadError(what + " at line " + std::to_string(FLine));
+  [[noreturn]] void Fail(const std::string& what) const { throw EReadError(what + Here().Text()); }
+
+  TTextPos Here() const { return {FLine, static_cast<int>(FPos - FLineStart) + 1}; }
+
+  void NewLine() {
+    ++FLine;
+    FLineStart = FPos + 1;
   }
 
   void SkipSpace() {
     while (FPos < FText.size()) {
       const char c = FText[FPos];
-      if (c == '\n') ++FLine;
       if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+      if (c == '\n') NewLine();
       ++FPos;
     }
   }
@@ -59,11 +64,9 @@ class TParser {
   bool PeekWord(const char* word) {
     SkipSpace();
     const size_t save = FPos;
-    const int line = FLine;
     if (FPos < FText.size() && IsIdentChar(FText[FPos])) {
       const std::string w = Ident();
       FPos = save;
-      FLine = line;
       return CompareText(w, word) == 0;
     }
     return false;
@@ -72,7 +75,8 @@ class TParser {
   TFormNode ParseObject(int depth) {
     if (depth > kMaxDepth) Fail("Objects nested too deeply");
     TFormNode node;
-    node.Line = FLine;
+    SkipSpace();
+    node.Pos = Here();
     const std::string keyword = Ident();
     if (CompareText(keyword, "object") != 0 && CompareText(keyword, "inherited") != 0)
       Fail("'object' expected");
@@ -96,9 +100,12 @@ class TParser {
       }
       SkipSpace();
       if (FPos >= FText.size()) Fail("'end' expected");
-      std::string path = Ident();
+      TFormProp prop;
+      prop.Pos = Here();
+      prop.Path = Ident();
       Expect('=');
-      node.Props.emplace_back(std::move(path), Value());
+      prop.Value = Value();
+      node.Props.push_back(std::move(prop));
     }
   }
 
@@ -175,9 +182,9 @@ class TParser {
     int high = -1;
     for (;;) {
       if (FPos >= FText.size()) Fail("'}' expected");
+      if (FText[FPos] == '\n') NewLine();
       const char c = FText[FPos++];
       if (c == '}') break;
-      if (c == '\n') ++FLine;
       if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
       int v;
       if (c >= '0' && c <= '9')
@@ -186,8 +193,10 @@ class TParser {
         v = c - 'A' + 10;
       else if (c >= 'a' && c <= 'f')
         v = c - 'a' + 10;
-      else
+      else {
+        --FPos;
         Fail("Invalid binary value");
+      }
       if (high < 0) {
         high = v;
       } else {
@@ -215,21 +224,22 @@ class TParser {
 
   const std::string& FText;
   size_t FPos = 0;
+  size_t FLineStart = 0;
   int FLine = 1;
 };
 
 void Format(const TFormNode& node, int depth, std::string& out) {
   const std::string indent(2 * static_cast<size_t>(depth), ' ');
   out += indent + "object " + (node.Name.empty() ? "" : node.Name + ": ") + node.ClassName + "\n";
-  for (const auto& [path, value] : node.Props) {
-    std::string text = FormatValue(value);
+  for (const TFormProp& prop : node.Props) {
+    std::string text = FormatValue(prop.Value);
     // Binary lines carry the indent of their property.
     size_t at = 0;
     while ((at = text.find('\n', at)) != std::string::npos) {
       text.insert(at + 1, indent + "  ");
       at += indent.size() + 3;
     }
-    out += indent + "  " + path + " = " + text + "\n";
+    out += indent + "  " + prop.Path + " = " + text + "\n";
   }
   for (const TFormNode& child : node.Children)
     Format(child, depth + 1, out);
@@ -237,6 +247,11 @@ void Format(const TFormNode& node, int depth, std::string& out) {
 }
 
 }  // namespace
+
+std::string TTextPos::Text() const {
+  if (Line == 0) return {};
+  return " at line " + std::to_string(Line) + ", column " + std::to_string(Column);
+}
 
 TFormNode ParseFormText(const std::string& text) {
   return TParser(text).ParseRoot();

@@ -18,17 +18,32 @@
 
 #include "Properties.h"
 
+// Where something stands in the text, both counted from 1; 0 for a node made in memory.
+struct TTextPos {
+  int Line = 0;
+  int Column = 0;
+  // " at line L, column C", or nothing without a position.
+  std::string Text() const;
+};
+
+struct TFormProp {
+  // A property of a sub-object keeps its dotted path ("Font.Color").
+  std::string Path;
+  TPropValue Value;
+  TTextPos Pos;
+};
+
 struct TFormNode {
   std::string Name;
   std::string ClassName;
-  int Line = 0;
-  // In file order; a property of a sub-object keeps its dotted path ("Font.Color").
-  std::vector<std::pair<std::string, TPropValue>> Props;
+  TTextPos Pos;
+  // In file order.
+  std::vector<TFormProp> Props;
   std::vector<TFormNode> Children;
 };
 
-// EReadError with the line number for text that is not a form description. Nesting deeper than
-// a sane form and values larger than the text itself cannot occur.
+// EReadError naming the line and column for text that is not a form description. Nesting
+// deeper than a sane form and values larger than the text itself cannot occur.
 TFormNode ParseFormText(const std::string& text);
 std::string FormatFormText(const TFormNode& root);
 // A value as the form format writes it.

@@ -68,21 +68,21 @@ class TReader {
  private:
   void Create(const TFormNode& node, TComponent* enclosing) {
     const TComponentFactory make = FindClass(node.ClassName);
-    if (!make) throw EReadError("Class " + node.ClassName + " not found");
+    if (!make) throw EReadError("Class " + node.ClassName + " not found" + node.Pos.Text());
     if (!node.Name.empty() && FRoot.FindComponent(node.Name))
-      throw EReadError("A component named " + node.Name + " already exists");
+      throw EReadError("A component named " + node.Name + " already exists" + node.Pos.Text());
     TComponent* c = make(&FRoot);
     FCreated.push_back(c);
     c->SetName(node.Name);
     if (!FRoot.BindField(node.Name, c))
-      throw EReadError(node.Name + " is not of the class its field expects");
+      throw EReadError(node.Name + " is not of the class its field expects" + node.Pos.Text());
     c->SetLoading();
     FLoading.push_back(c);
     if (auto* control = dynamic_cast<TControl*>(c)) {
       if (auto* parent = dynamic_cast<TWinControl*>(enclosing))
         control->SetParent(parent);
       else if (enclosing != &FRoot)
-        throw EReadError(node.Name + " cannot be placed on " + enclosing->Name());
+        throw EReadError(node.Name + " cannot be placed on " + enclosing->Name() + node.Pos.Text());
     }
     Apply(*c, node);
     for (const TFormNode& child : node.Children)
@@ -90,16 +90,27 @@ class TReader {
   }
 
   void Apply(TComponent& c, const TFormNode& node) {
-    for (const auto& [path, value] : node.Props) {
-      const TPropInfo* p = FindProperty(c, path);
-      const std::string where =
-          "Error reading " + (node.Name.empty() ? node.ClassName : node.Name) + "." + path + ": ";
-      if (!p || (!p->Set && !p->Link)) throw EReadError(where + "Property does not exist");
-      if (!Fits(p->Kind, value)) throw EReadError(where + "Invalid property value");
-      if (p->Kind == TPropKind::Event)
-        p->Link(c, std::get<TIdent>(value).Name, FRoot);
-      else
-        p->Set(c, value);
+    for (const TFormProp& prop : node.Props) {
+      const TPropInfo* p = FindProperty(c, prop.Path);
+      const auto fail = [&](const std::string& why) {
+        return EReadError("Error reading " + (node.Name.empty() ? node.ClassName : node.Name) +
+                          "." + prop.Path + prop.Pos.Text() + ": " + why);
+      };
+      if (!p || (!p->Set && !p->Link)) throw fail("Property does not exist");
+      if (!Fits(p->Kind, prop.Value)) throw fail("Invalid property value");
+      try {
+        if (p->Kind == TPropKind::Event)
+          p->Link(c, std::get<TIdent>(prop.Value).Name, FRoot);
+        else
+          p->Set(c, prop.Value);
+      } catch (const EReadError& e) {
+        throw fail(e.Message());
+      } catch (const Exception& e) {
+        // Broken picture data is a fault of the description; other errors (a file that a
+        // FileName names but that cannot be loaded) reach the caller as they are.
+        if (p->Kind != TPropKind::Binary) throw;
+        throw fail(e.Message());
+      }
     }
   }
 
@@ -119,8 +130,8 @@ TFormNode Describe(TComponent& c, TComponent& root) {
   node.ClassName = c.ClassName();
   for (const TPropInfo& p : c.PublishedProperties()) {
     if (!p.Get || (!p.Set && !p.Link) || !p.IsStored(c)) continue;
-    node.Props.emplace_back(p.Kind == TPropKind::Binary ? p.Name + ".Data" : p.Name,
-                            p.StoredValue(c));
+    node.Props.push_back(
+        {p.Kind == TPropKind::Binary ? p.Name + ".Data" : p.Name, p.StoredValue(c), {}});
   }
   for (int i = 0; i < root.ComponentCount(); ++i) {
     TComponent* child = root.Components(i);

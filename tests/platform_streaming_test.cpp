@@ -92,23 +92,31 @@ TEST_F(PlatformStreaming, WrittenDescriptionReadsBackToTheSameForm) {
 }
 
 TEST_F(PlatformStreaming, BrokenDescriptionsAreRefusedAndLeaveNothingBehind) {
+  // Each error names what is wrong and where.
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"object Form: TForm\n  object X: TNoSuchClass\n  end\nend\n", "Class TNoSuchClass"},
-      {"object Form: TForm\n  object I: TImageAni\n    Bogus = 1\n  end\nend\n", "Bogus"},
+      {"object Form: TForm\n  object X: TNoSuchClass\n  end\nend\n",
+       "Class TNoSuchClass not found at line 2, column 3"},
+      {"object Form: TForm\n  object I: TImageAni\n    Bogus = 1\n  end\nend\n",
+       "I.Bogus at line 3, column 5: Property does not exist"},
       {"object Form: TForm\n  object I: TImageAni\n    Frame = 'text'\n  end\nend\n",
-       "Invalid property value"},
+       "I.Frame at line 3, column 5: Invalid property value"},
       {"object Form: TForm\n  object I: TImageAni\n    OnChangeFrame = Nowhere\n  end\nend\n",
-       "Nowhere"},
-      {"object Form: TForm\n  object I: TImageAni\n    Hint = 'open\n  end\nend\n", "line 3"},
+       "line 3, column 5: Invalid property value: no handler Nowhere"},
+      {"object Form: TForm\n  object I: TImageAni\n    Hint = 'open\n  end\nend\n",
+       "Unterminated string at line 3, column 17"},
       {"object Form: TForm\n  object I: TImageAni\n    Picture.Data = {0754}\n  end\nend\n",
-       "Picture"},
+       "I.Picture.Data at line 3, column 5: Picture data is not valid"},
+      {"object Form: TForm\n  object I: TImageAni\n    Picture.Data = {07Z4}\n  end\nend\n",
+       "Invalid binary value at line 3, column 23"},
+      {"object Form: TForm\n  object I: TImageAni\n    Picture.Data = {0754\n",
+       "'}' expected at line 4, column 1"},
       {"object Form: TForm\n  object I: TImageAni\n    Interval = 99999999999\n  end\nend\n",
-       "range"},
-      {"object Form: TForm\n  object I: TImageAni\n  end\n", "'end' expected"},
+       "Number out of range at line 3"},
+      {"object Form: TForm\n  object I: TImageAni\n  end\n", "'end' expected at line 4"},
       {"object Form: TForm\n  object I: TImageAni\n    object J: TImageAni\n    end\n  end\nend\n",
-       "cannot be placed"},
-      {"garbage", "'object' expected"},
-      {std::string(200, '{'), "line 1"},
+       "J cannot be placed on I at line 3, column 5"},
+      {"garbage", "'object' expected at line 1"},
+      {std::string(200, '{'), "at line 1, column 1"},
   };
   for (const auto& [text, message] : cases) {
     const int before = Form->ComponentCount();
@@ -116,7 +124,7 @@ TEST_F(PlatformStreaming, BrokenDescriptionsAreRefusedAndLeaveNothingBehind) {
       ReadComponent(*Form, text);
       ADD_FAILURE() << "read: " << text;
     } catch (const Exception& e) {
-      EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message() << " | " << message;
     }
     EXPECT_EQ(Form->ComponentCount(), before) << text;
     EXPECT_FALSE(Form->ComponentState().Contains(csLoading));
@@ -140,12 +148,12 @@ TEST_F(PlatformStreaming, ValuesOfEveryShape) {
       "object A: B\n  N = -21\n  S = 'a'#13#10'b' +\n    'c'\n  E = [fsBold, fsItalic]\n"
       "  D = {0A0b}\n  I = clNone\nend\n");
   ASSERT_EQ(node.Props.size(), 5u);
-  EXPECT_EQ(std::get<int64_t>(node.Props[0].second), -21);
-  EXPECT_EQ(std::get<std::string>(node.Props[1].second), "a\r\nbc");
-  EXPECT_EQ(std::get<TSetValue>(node.Props[2].second).Names,
+  EXPECT_EQ(std::get<int64_t>(node.Props[0].Value), -21);
+  EXPECT_EQ(std::get<std::string>(node.Props[1].Value), "a\r\nbc");
+  EXPECT_EQ(std::get<TSetValue>(node.Props[2].Value).Names,
             (std::vector<std::string>{"fsBold", "fsItalic"}));
-  EXPECT_EQ(std::get<TBinary>(node.Props[3].second), (TBinary{0x0A, 0x0B}));
-  EXPECT_EQ(std::get<TIdent>(node.Props[4].second).Name, "clNone");
+  EXPECT_EQ(std::get<TBinary>(node.Props[3].Value), (TBinary{0x0A, 0x0B}));
+  EXPECT_EQ(std::get<TIdent>(node.Props[4].Value).Name, "clNone");
   EXPECT_EQ(FormatValue(std::string("x'y\n")), "'x''y'#10");
 }
 
