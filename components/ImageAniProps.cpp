@@ -5,17 +5,7 @@
 const TPropList& TImageAni::ClassProperties() {
   using C = TImageAni;
   static const TPropList props = [] {
-    TPropInfo picture;
-    picture.Name = "Picture";
-    picture.Kind = TPropKind::Binary;
-    picture.Get = [](TComponent& c) -> TPropValue { return static_cast<C&>(c).Picture()->Data(); };
-    // Stored picture data goes straight into the picture object.
-    picture.Set = [](TComponent& c, const TPropValue& v) {
-      static_cast<C&>(c).Picture()->SetData(std::get<TBinary>(v));
-    };
-    picture.Stored = [](TComponent& c) {
-      return static_cast<C&>(c).Picture()->Graphic() != nullptr;
-    };
+    const TPropInfo picture = PictureProperty(&C::Picture);
 
     return TPropList(
         TGraphicControl::ClassProperties(),

@@ -101,17 +101,7 @@ void TPanelBmp::WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) 
 const TPropList& TPanelBmp::ClassProperties() {
   using C = TPanelBmp;
   static const TPropList props = [] {
-    TPropInfo picture;
-    picture.Name = "Picture";
-    picture.Kind = TPropKind::Binary;
-    picture.Get = [](TComponent& c) -> TPropValue { return static_cast<C&>(c).Picture()->Data(); };
-    // Stored picture data goes straight into the image's picture.
-    picture.Set = [](TComponent& c, const TPropValue& v) {
-      static_cast<C&>(c).Picture()->SetData(std::get<TBinary>(v));
-    };
-    picture.Stored = [](TComponent& c) {
-      return static_cast<C&>(c).Picture()->Graphic() != nullptr;
-    };
+    const TPropInfo picture = PictureProperty(&C::Picture);
     return TPropList(TPanel::ClassProperties(),
                      {
                          Prop::Boolean<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, std::nullopt),

@@ -53,3 +53,22 @@ class TPicture : public TPersistent {
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 TGraphicFactory GraphicKindForExtension(const std::string& ext);
 TGraphicFactory GraphicKindForClassName(const std::string& className);
+
+// The table entry of a control's picture: stored as picture data while it holds a graphic, and
+// read straight into the picture object.
+template <class C>
+TPropInfo PictureProperty(TPicture* (C::*picture)() const) {
+  TPropInfo p;
+  p.Name = "Picture";
+  p.Kind = TPropKind::Binary;
+  p.Get = [picture](TComponent& c) -> TPropValue {
+    return (static_cast<C&>(c).*picture)()->Data();
+  };
+  p.Set = [picture](TComponent& c, const TPropValue& v) {
+    (static_cast<C&>(c).*picture)()->SetData(std::get<TBinary>(v));
+  };
+  p.Stored = [picture](TComponent& c) {
+    return (static_cast<C&>(c).*picture)()->Graphic() != nullptr;
+  };
+  return p;
+}
