@@ -1,0 +1,34 @@
+# `cmake --install` puts the libraries, their headers and a CMake package in the prefix; another
+# project then uses them with find_package(BitmapControls) and the BitmapControls:: targets.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(BITMAPCONTROLS_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/BitmapControls)
+set(BITMAPCONTROLS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BitmapControls)
+
+install(TARGETS platform platform_headless platform_sdl components
+  EXPORT BitmapControlsTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${BITMAPCONTROLS_INCLUDE_DIR})
+
+# The sources include each other's headers by bare name: they share one folder, kept apart from
+# other libraries' headers of the same names.
+file(GLOB BITMAPCONTROLS_HEADERS CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platform/*.h
+  ${PROJECT_SOURCE_DIR}/platform/backend/headless/*.h
+  ${PROJECT_SOURCE_DIR}/platform/backend/sdl/*.h
+  ${PROJECT_SOURCE_DIR}/components/*.h)
+install(FILES ${BITMAPCONTROLS_HEADERS} DESTINATION ${BITMAPCONTROLS_INCLUDE_DIR})
+
+install(EXPORT BitmapControlsTargets
+  NAMESPACE BitmapControls::
+  DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/BitmapControlsConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfig.cmake
+  INSTALL_DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  ${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfigVersion.cmake
+  DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The real program in a real X server, used as a person would use it and judged by the pixels of
+# its window:   real_window_test.sh DEMO ASSETS_DIR WAV_IN_PCM WORK_DIR
+# Exits 77 (skipped) only when Xvfb, xdotool or ImageMagick are not installed.
+set -uo pipefail
+if [ $# -ne 4 ]; then
+  echo "usage: $0 DEMO ASSETS_DIR WAV_IN_PCM WORK_DIR" >&2
+  exit 2
+fi
+demo=$1
+assets=$2
+wav_in_pcm=$3
+work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xsession.sh
+. "$here/xsession.sh"
+
+x_session_tools_present || exit 77
+
+rm -rf "$work"
+mkdir -p "$work"
+trap x_session_stop EXIT
+trap "exit 1" INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "captures and logs are in $work" >&2
+  exit 1
+}
+step() { echo "-- $*"; }
+
+# Client-area rectangles (x y w h) of the parts the test looks at.
+BTN1="30 30 40 35"        # BtnAni1 on PanelBmp1
+HINT="0 228 427 21"       # PanelHint
+CLICK="0 252 428 21"      # PanelClick
+BOX6="44 191 25 25"       # BtnAni6 on PnlPrim, then BtnAni4 and BtnAni5
+BOX4="74 191 25 25"
+BOX5="104 191 25 25"
+# Points: on BtnAni1, on the check boxes, and on the form's bare background.
+BTN1_AT="50 47"
+BOX4_AT="86 203"
+BOX6_AT="56 203"
+AWAY_AT="300 150"
+
+shot=0
+# Captures the window and sets the digest of each region: D[BTN1], D[HINT], ...
+declare -A D
+look() {
+  shot=$((shot + 1))
+  last="$work/$(printf '%03d' $shot)-$1.png"
+  capture "$last" || fail "could not capture the window"
+  local r
+  for r in BTN1 HINT CLICK BOX6 BOX4 BOX5; do
+    # shellcheck disable=SC2086
+    D[$r]=$(region_digest "$last" ${!r})
+  done
+}
+
+# Captures until the named regions look the same in four captures in a row, so that nothing is
+# animating there any more.
+settled() {
+  local same=0 before="" now r
+  for _ in $(seq 120); do
+    look settle
+    now=""
+    for r in "$@"; do now+="${D[$r]} "; done
+    if [ "$now" = "$before" ]; then
+      same=$((same + 1))
+      [ $same -ge 3 ] && return 0
+    else
+      same=0
+    fi
+    before=$now
+    sleep 0.2
+  done
+  return 1
+}
+
+# look_until SECONDS CONDITION...: captures until the condition (a shell test) holds.
+look_until() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    look wait
+    eval "$*" && return 0
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+step "starting Xvfb and the program"
+x_session_start_x "$work" || fail "no virtual X server"
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$work/audio.raw"
+x_session_start_demo "$demo" "$assets" "$work/demo.log" || fail "the program did not show its window"
+
+step "the window's client area is 428 x 273"
+geometry=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/^ *Geometry: //p')
+[ "$geometry" = "428x273" ] || fail "window geometry is '$geometry'"
+pointer_to $AWAY_AT
+# The window may be mapped before its first picture is on it.
+wait_until 30 bash -c "import -window $WINDOW png:- | convert - -format %k info: | awk '{exit !(\$1 > 50)}'" ||
+  fail "the window never showed its picture"
+settled BTN1 HINT CLICK BOX6 BOX4 BOX5 || fail "the window does not come to rest at start"
+size=$(convert "$last" -format '%wx%h' info:)
+[ "$size" = "428x273" ] || fail "the captured client area is $size"
+rest_btn1=${D[BTN1]}
+hint_start=${D[HINT]}
+click_start=${D[CLICK]}
+box4_off=${D[BOX4]}
+box6_off=${D[BOX6]}
+box5_off=${D[BOX5]}
+"$wav_in_pcm" "$assets/Click.wav" "$work/audio.raw" >/dev/null && fail "a click was heard before any click"
+
+step "hovering BtnAni1 starts its animation and shows its hint"
+pointer_to $BTN1_AT
+look_until 30 '[ "${D[BTN1]}" != "$rest_btn1" ] && [ "${D[HINT]}" != "$hint_start" ]' ||
+  fail "BtnAni1 or PanelHint did not change under the pointer"
+hint_scene=${D[HINT]}
+[ "${D[CLICK]}" != "$click_start" ] || look_until 10 '[ "${D[CLICK]}" != "$click_start" ]' ||
+  fail "PanelClick did not report the mouse entering BtnAni1"
+click_enter=${D[CLICK]}
+
+# At 150 ms a frame over six frames, captures 160 ms or more apart keep finding a new frame, and
+# the frames come round again: the hover animation loops.
+frames=()
+changes=0
+for i in $(seq 14); do
+  sleep 0.16
+  look hover
+  [ "${D[HINT]}" = "$hint_scene" ] || fail "PanelHint changed while the pointer stayed on BtnAni1"
+  frames+=("${D[BTN1]}")
+  [ $i -gt 1 ] && [ "${frames[i - 1]}" != "${frames[i - 2]}" ] && changes=$((changes + 1))
+done
+distinct=$(printf '%s\n' "${frames[@]}" | sort -u | wc -l)
+echo "   $distinct distinct looks, $changes changes in ${#frames[@]} captures"
+[ "$distinct" -ge 4 ] || fail "BtnAni1 showed only $distinct looks while hovered"
+[ "$changes" -ge 6 ] || fail "BtnAni1's look changed only $changes times in 13 intervals"
+# True when some look comes back after another one was shown.
+comes_round() {
+  local i j
+  for ((i = 0; i < ${#frames[@]}; i++)); do
+    for ((j = i + 2; j < ${#frames[@]}; j++)); do
+      [ "${frames[j]}" = "${frames[i]}" ] && [ "${frames[j - 1]}" != "${frames[i]}" ] && return 0
+    done
+  done
+  return 1
+}
+comes_round || fail "BtnAni1's hover animation never came round to a frame again"
+
+step "leaving BtnAni1 brings back its resting look and empties the hint"
+pointer_to $AWAY_AT
+look_until 30 '[ "${D[BTN1]}" = "$rest_btn1" ] && [ "${D[HINT]}" != "$hint_scene" ] && [ "${D[CLICK]}" != "$click_enter" ]' ||
+  fail "BtnAni1, PanelHint or PanelClick did not change back when the pointer left"
+[ "${D[HINT]}" != "$hint_start" ] || fail "PanelHint shows its start text again instead of an empty one"
+settled BTN1 || fail "BtnAni1 goes on animating after the pointer left"
+[ "${D[BTN1]}" = "$rest_btn1" ] || fail "BtnAni1 does not keep its resting look"
+
+step "clicking BtnAni1 reports the click and plays the click sound"
+pointer_to $BTN1_AT
+look_until 30 '[ "${D[HINT]}" = "$hint_scene" ] && [ "${D[CLICK]}" = "$click_enter" ]' ||
+  fail "hovering BtnAni1 again does not show the same hint and report"
+xdotool click 1
+look_until 30 '[ "${D[CLICK]}" != "$click_enter" ]' || fail "PanelClick did not change on the click"
+click_clicked=${D[CLICK]}
+[ "$click_clicked" != "$click_start" ] || fail "PanelClick shows its start text after the click"
+settled BTN1 CLICK || fail "BtnAni1 does not come to rest after the click"
+[ "${D[BTN1]}" != "$rest_btn1" ] || fail "BtnAni1 is not shown down after the click"
+down_btn1=${D[BTN1]}
+heard_click() { "$wav_in_pcm" "$assets/Click.wav" "$work/audio.raw" >/dev/null; }
+wait_until 30 heard_click ||
+  fail "the click sound did not reach the audio output: $("$wav_in_pcm" "$assets/Click.wav" "$work/audio.raw")"
+echo "   $("$wav_in_pcm" "$assets/Click.wav" "$work/audio.raw")"
+
+step "clicking BtnAni4 checks it"
+pointer_to $BOX4_AT
+look_until 30 '[ "${D[BOX4]}" != "$box4_off" ]' || fail "BtnAni4 does not animate under the pointer"
+xdotool click 1
+pointer_to $AWAY_AT
+settled BOX6 BOX4 BOX5 || fail "the check boxes do not come to rest"
+[ "${D[BOX4]}" != "$box4_off" ] || fail "BtnAni4 does not look checked"
+[ "${D[BOX6]}" = "$box6_off" ] || fail "BtnAni6 changed"
+[ "${D[BOX5]}" = "$box5_off" ] || fail "BtnAni5 changed"
+box4_on=${D[BOX4]}
+
+step "clicking BtnAni6 checks it and unchecks BtnAni4"
+pointer_to $BOX6_AT
+look_until 30 '[ "${D[BOX6]}" != "$box6_off" ]' || fail "BtnAni6 does not animate under the pointer"
+xdotool click 1
+pointer_to $AWAY_AT
+settled BOX6 BOX4 BOX5 || fail "the check boxes do not come to rest"
+[ "${D[BOX6]}" != "$box6_off" ] || fail "BtnAni6 does not look checked"
+[ "${D[BOX4]}" = "$box4_off" ] || fail "BtnAni4 does not look unchecked again"
+[ "${D[BOX4]}" != "$box4_on" ] || fail "BtnAni4 still looks checked"
+[ "${D[BOX5]}" = "$box5_off" ] || fail "BtnAni5 changed"
+[ "${D[CLICK]}" = "$click_clicked" ] || fail "a check box reported in PanelClick"
+[ "${D[BTN1]}" = "$down_btn1" ] || fail "BtnAni1 did not stay down"
+
+step "the program ends cleanly when asked to quit"
+x_session_stop_demo
+[ "$DEMO_STATUS" = 0 ] || fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo.log")"
+echo "PASS"

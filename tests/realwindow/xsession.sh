@@ -1,0 +1,105 @@
+# Runs the demonstration in a virtual X server of its own; sourced by the real-window test and by
+# docs/make-pictures. Sets DISPLAY, XVFB_PID, DEMO_PID and WINDOW; x_session_stop (run it from
+# an EXIT trap) ends what was started.
+
+XVFB_PID=
+DEMO_PID=
+WINDOW=
+DEMO_STATUS=
+
+# Missing tools are reported on stderr; true when all are there.
+x_session_tools_present() {
+  local missing=() tool
+  for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "missing: ${missing[*]} (packages xvfb, xdotool, imagemagick)" >&2
+  return 1
+}
+
+# Polls until the command succeeds or the seconds have passed.
+wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+# Starts Xvfb on a display it picks itself among the free ones: x_session_start_x WORK_DIR
+x_session_start_x() {
+  local work=$1 fd_file="$1/display"
+  : >"$fd_file"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  # Xvfb writes the display number once it accepts connections.
+  if ! wait_until 30 grep -q '^[0-9]' "$fd_file"; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=:$(head -n 1 "$fd_file")
+  # Without a session bus SDL's D-Bus probe only complains and leaks.
+  export DBUS_SESSION_BUS_ADDRESS=disabled:
+  export SDL_VIDEODRIVER=x11
+}
+
+# Starts the program in the folder of its wave files and waits for its window:
+# x_session_start_demo DEMO ASSETS_DIR LOG
+x_session_start_demo() {
+  local demo=$1 assets=$2 log=$3
+  (cd "$assets" && exec "$demo") >"$log" 2>&1 &
+  DEMO_PID=$!
+  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name \
+    '^Test TPanelBmp and Grouping TBtnAni$' | head -n 1) || true
+  if [ -z "$WINDOW" ]; then
+    echo "the program's window did not appear; its output:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+}
+
+# Asks the program to quit (SDL turns SIGTERM into a quit event) and waits for it; its exit status
+# goes to DEMO_STATUS.
+x_session_stop_demo() {
+  [ -n "$DEMO_PID" ] || return 0
+  kill -TERM "$DEMO_PID" 2>/dev/null || true
+  local i
+  for i in $(seq 600); do
+    kill -0 "$DEMO_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$DEMO_PID" 2>/dev/null; then
+    kill -KILL "$DEMO_PID" 2>/dev/null || true
+  fi
+  DEMO_STATUS=0
+  wait "$DEMO_PID" 2>/dev/null || DEMO_STATUS=$?
+  DEMO_PID=
+}
+
+x_session_stop() {
+  x_session_stop_demo
+  if [ -n "$XVFB_PID" ]; then
+    kill -TERM "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+  fi
+}
+
+# Moves the pointer to a point of the window's client area.
+pointer_to() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2"
+}
+
+# The window's pixels as shown now, into a PNG file.
+capture() {
+  import -window "$WINDOW" "$1"
+}
+
+# A digest of a rectangle of a captured window: region_digest PNG X Y W H
+region_digest() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage rgb:- | md5sum | cut -d' ' -f1
+}
