@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+# How long `make fuzz` runs each fuzzer on new inputs.
+SECONDS ?= 60
 
-.PHONY: deps build build-asan test demo clean
+.PHONY: deps build build-asan build-fuzz test fuzz demo clean
 
 deps:
 	@scripts/install-deps
@@ -16,13 +19,24 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON > /dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 
-test: build build-asan
+# The whole project with clang, and the fuzzers.
+build-fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DFUZZ=ON > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+test: build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+	fuzz/run $(FUZZ_BUILD) 20
+
+# Each fuzzer over its seeds, then on new inputs for SECONDS seconds: make fuzz SECONDS=600
+fuzz: build-fuzz
+	fuzz/run $(FUZZ_BUILD) $(SECONDS)
 
 demo: build
 	@scripts/run-demo $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

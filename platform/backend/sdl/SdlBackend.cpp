@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "Surface.h"
 #include "SysUtils.h"
+#include "WaveDecoder.h"
 
 namespace {
 
@@ -364,28 +365,19 @@ void TSdlBackend::CloseAudio() {
 
 void TSdlBackend::PlaySound(const std::string& name) {
   if (name.empty() || FAudioFailed) return;
-  SDL_AudioSpec source{};
-  Uint8* wav = nullptr;
-  Uint32 wavLen = 0;
-  if (!SDL_LoadWAV(name.c_str(), &source, &wav, &wavLen)) return;
-  const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wavOwner(wav, SDL_FreeWAV);
-  if (wavLen == 0 || !OpenAudio()) return;
-
-  const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-      SDL_NewAudioStream(source.format, source.channels, source.freq, FDeviceFormat,
-                         FDeviceChannels, FDeviceFreq),
-      SDL_FreeAudioStream);
-  if (!stream || SDL_AudioStreamPut(stream.get(), wav, static_cast<int>(wavLen)) != 0 ||
-      SDL_AudioStreamFlush(stream.get()) != 0)
-    return;
-  std::vector<Uint8> pcm(static_cast<size_t>(SDL_AudioStreamAvailable(stream.get())));
-  if (pcm.empty()) return;
-  const int got = SDL_AudioStreamGet(stream.get(), pcm.data(), static_cast<int>(pcm.size()));
-  if (got <= 0) return;
+  TWave wave;
+  if (!LoadWave(SDL_RWFromFile(name.c_str(), "rb"), wave) || !OpenAudio()) return;
+  SDL_AudioSpec device{};
+  device.format = FDeviceFormat;
+  device.channels = FDeviceChannels;
+  device.freq = FDeviceFreq;
+  std::vector<uint8_t> pcm;
+  if (!ConvertWave(wave, device, pcm)) return;
+  const auto got = static_cast<Uint32>(pcm.size());
 
   // Only a sound that could be decoded replaces the one playing.
   SDL_ClearQueuedAudio(FAudioDevice);
-  if (SDL_QueueAudio(FAudioDevice, pcm.data(), static_cast<Uint32>(got)) != 0) return;
+  if (SDL_QueueAudio(FAudioDevice, pcm.data(), got) != 0) return;
   SDL_PauseAudioDevice(FAudioDevice, 0);
   const uint64_t frameBytes = SDL_AUDIO_BITSIZE(FDeviceFormat) / 8 * FDeviceChannels;
   const uint64_t ms =

@@ -1,0 +1,124 @@
+// The text as a form description, read into a headless form with the demonstration's classes,
+// shown, painted, toured by the pointer and the clock, written out and read back, destroyed.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BtnAni.h"
+#include "EventLoop.h"
+#include "FormText.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "HeadlessBackend.h"
+#include "ImageAni.h"
+#include "Label.h"
+#include "Panel.h"
+#include "PanelBmp.h"
+#include "Streaming.h"
+
+namespace {
+
+// The demonstration form's shape: its handlers and fields by name, with handlers that only
+// count, so that any description can link to them.
+class TFuzzForm : public TForm {
+ public:
+  explicit TFuzzForm(TComponent* AOwner) : TForm(AOwner) {
+    PublishField("PanelBmp1", PanelBmp1);
+    PublishField("BtnAni1", BtnAni1);
+    PublishField("Label1", Label1);
+    PublishField("PanelHint", PanelHint);
+    for (const char* name : {"FormCreate", "BtnClick", "BtnLeave", "BtnEnter"})
+      PublishMethod<TNotifyEvent>(name, [this](TObject*) { ++Calls; });
+  }
+  const char* ClassName() const override { return "TForm1"; }
+  TPanelBmp* PanelBmp1 = nullptr;
+  TBtnAni* BtnAni1 = nullptr;
+  TLabel* Label1 = nullptr;
+  TPanel* PanelHint = nullptr;
+  int Calls = 0;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 2 x 1 strip of 24 bits.
+const char kStrip[] =
+    "BM\x3e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+    "\x08\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\0\0\0\0\xff\0\0";
+
+void Tour(TCustomForm& form, THeadlessBackend& headless) {
+  form.Show();
+  EventLoop().ProcessMessages();
+  for (int y = 2; y < form.ClientHeight(); y += 23)
+    for (int x = 3; x < form.ClientWidth(); x += 29) {
+      headless.MouseMove(form, x, y);
+      if ((x + y) % 3 == 0) headless.Click(form, x, y);
+    }
+  headless.MouseDown(form, mbLeft, 5, 5);
+  headless.Advance(700);
+  headless.MouseUp(form, mbLeft, 400, 300);
+  headless.MouseLeave(form);
+  headless.Advance(700);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Names in a description are relative to a folder of a few files the controls can load.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("form-fuzzer-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  WriteBytes("strip.bmp", std::string(kStrip, sizeof kStrip - 1));
+  WriteBytes("bad.bmp", "BM nothing");
+  WriteBytes("click.wav", "RIFF");
+  RegisterClass<TPanel>("TPanel");
+  RegisterClass<TLabel>("TLabel");
+  RegisterClass<TPanelBmp>("TPanelBmp");
+  RegisterClass<TBtnAni>("TBtnAni");
+  RegisterClass<TImageAni>("TImageAni");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  THeadlessBackend& headless = InstallHeadlessBackend();
+  EventLoop().SetTimerLimit(100);
+  Application->ResetTerminated();
+  Application->OnException = nullptr;
+  SoundsOn = true;
+  GroupSyncEnabled = true;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  auto* form = new TFuzzForm(Application);
+  bool read = true;
+  try {
+    form->LoadDescription(text);
+  } catch (const Exception&) {
+    read = false;
+  }
+  if (!GroupSyncEnabled) std::abort();
+  Tour(*form, headless);
+  if (read) {
+    // What the writer writes, the reader reads.
+    const std::string written = WriteComponent(*form);
+    auto* again = new TFuzzForm(Application);
+    try {
+      again->LoadDescription(written);
+    } catch (const EReadError&) {
+      std::abort();
+    } catch (const Exception&) {
+      // A file named by the description may not load; that is the file's fault.
+    }
+    EventLoop().ProcessMessages();
+  }
+  Application->DestroyForms();
+  SetBackend(nullptr);
+  return 0;
+}

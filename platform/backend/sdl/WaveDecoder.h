@@ -1,0 +1,28 @@
+#pragma once
+// The sound service's decoding of a wave file and its conversion to the audio device's format,
+// apart from the device, so that any file's bytes can be put through it without sound hardware.
+
+#include <SDL_audio.h>
+#include <SDL_rwops.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A wave file as SDL decodes it: the samples in the file's own format.
+struct TWave {
+  SDL_AudioSpec Spec{};
+  std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> Samples{nullptr, SDL_FreeWAV};
+  Uint32 Length = 0;
+};
+
+// Decodes the stream, which is closed; false when it is no wave file SDL can decode or it holds
+// no samples.
+bool LoadWave(SDL_RWops* rw, TWave& wave);
+// The samples converted to the device's format, channels and rate; false when SDL cannot convert
+// them or nothing comes out.
+bool ConvertWave(const TWave& wave, const SDL_AudioSpec& device, std::vector<uint8_t>& out);
+// Both, from the bytes of a file.
+bool DecodeWave(const uint8_t* data, size_t size, const SDL_AudioSpec& device,
+                std::vector<uint8_t>& out);
