@@ -46,6 +46,12 @@ uint32_t CheckHeaderAgainstSize(const TBinary& b) {
   } else {
     throw invalid();
   }
+  // SDL reads any other compression as plain pixels, and run-length code whatever the depth
+  // and from the bottom up always: such files would show garbage.
+  const bool rle = compression == 1 || compression == 2;
+  if (compression > 3 || (compression == 1 && bits != 8) || (compression == 2 && bits != 4) ||
+      (rle && height < 0))
+    throw invalid();
   if (height < 0) height = -height;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       width * height > kMaxPixels)
@@ -54,7 +60,6 @@ uint32_t CheckHeaderAgainstSize(const TBinary& b) {
     throw invalid();
   if (pixelOffset >= b.size()) throw invalid();
   const int64_t available = static_cast<int64_t>(b.size()) - pixelOffset;
-  const bool rle = compression == 1 || compression == 2;
   if (rle) {
     // A run of two bytes can paint at most 255 pixels.
     if (width * height > available * 128) throw invalid();

@@ -3,12 +3,15 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Graphics.h"
+#include "SdlAllocationWatch.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 
@@ -35,11 +38,16 @@ struct TBmp {
   int Height = 0;
   int Bits = 24;
   bool TopDown = false;
-  bool Rle8 = false;
+  // Run-length coded: RLE8 at 8 bits, RLE4 at 4.
+  bool Rle = false;
   // For 1, 4 and 8 bits; fewer entries than the depth allows are declared as colours used.
   std::vector<TColor> Palette;
   // A palette index, or an RGB colour from 16 bits up; y counts from the top row.
   std::function<uint32_t(int x, int y)> Pixel;
+  // The 12-byte header of the oldest files, with 3-byte palette entries.
+  bool Core = false;
+  // 16 bits as 5-6-5 with the masks after the header.
+  bool Bitfields565 = false;
 
   TColor ColorAt(int x, int y) const {
     const uint32_t v = Pixel(x, y);
@@ -51,14 +59,14 @@ TBinary PixelRows(const TBmp& s) {
   TBinary out;
   for (int i = 0; i < s.Height; ++i) {
     const int y = s.TopDown ? i : s.Height - 1 - i;
-    if (s.Rle8) {
+    if (s.Rle) {
       for (int x = 0; x < s.Width;) {
         const uint32_t v = s.Pixel(x, y);
         int n = 1;
         while (x + n < s.Width && n < 255 && s.Pixel(x + n, y) == v)
           ++n;
         out.push_back(static_cast<uint8_t>(n));
-        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(s.Bits == 4 ? v << 4 | v : v));
         x += n;
       }
       out.push_back(0);
@@ -73,8 +81,12 @@ TBinary PixelRows(const TBmp& s) {
       const auto c = static_cast<TColor>(v);
       switch (s.Bits) {
         case 16:
-          Put16(row,
-                ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
+          if (s.Bitfields565)
+            Put16(row,
+                  ((GetRValue(c) >> 3) << 11) | ((GetGValue(c) >> 2) << 5) | (GetBValue(c) >> 3));
+          else
+            Put16(row,
+                  ((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
           break;
         case 24:
         case 32:
@@ -103,27 +115,42 @@ TBinary PixelRows(const TBmp& s) {
 
 TBinary WriteBmp(const TBmp& s) {
   const TBinary pixels = PixelRows(s);
-  const auto offset = static_cast<uint32_t>(14 + 40 + 4 * s.Palette.size());
+  const size_t entry = s.Core ? 3 : 4, masks = s.Bitfields565 ? 12 : 0;
+  const auto offset =
+      static_cast<uint32_t>(14 + (s.Core ? 12 : 40) + masks + entry * s.Palette.size());
   TBinary b{'B', 'M'};
   Put32(b, offset + static_cast<uint32_t>(pixels.size()));
   Put32(b, 0);
   Put32(b, offset);
-  Put32(b, 40);
-  Put32(b, static_cast<uint32_t>(s.Width));
-  Put32(b, static_cast<uint32_t>(s.TopDown ? -s.Height : s.Height));
-  Put16(b, 1);
-  Put16(b, static_cast<uint32_t>(s.Bits));
-  Put32(b, s.Rle8 ? 1 : 0);
-  Put32(b, static_cast<uint32_t>(pixels.size()));
-  Put32(b, 2835);
-  Put32(b, 2835);
-  Put32(b, static_cast<uint32_t>(s.Palette.size()));
-  Put32(b, 0);
+  if (s.Core) {
+    Put32(b, 12);
+    Put16(b, static_cast<uint32_t>(s.Width));
+    Put16(b, static_cast<uint32_t>(s.Height));
+    Put16(b, 1);
+    Put16(b, static_cast<uint32_t>(s.Bits));
+  } else {
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(s.Width));
+    Put32(b, static_cast<uint32_t>(s.TopDown ? -s.Height : s.Height));
+    Put16(b, 1);
+    Put16(b, static_cast<uint32_t>(s.Bits));
+    Put32(b, s.Rle ? (s.Bits == 4 ? 2 : 1) : s.Bitfields565 ? 3 : 0);
+    Put32(b, static_cast<uint32_t>(pixels.size()));
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, static_cast<uint32_t>(s.Palette.size()));
+    Put32(b, 0);
+  }
+  if (s.Bitfields565) {
+    Put32(b, 0xF800);
+    Put32(b, 0x07E0);
+    Put32(b, 0x001F);
+  }
   for (TColor c : s.Palette) {
     b.push_back(GetBValue(c));
     b.push_back(GetGValue(c));
     b.push_back(GetRValue(c));
-    b.push_back(0);
+    if (!s.Core) b.push_back(0);
   }
   b.insert(b.end(), pixels.begin(), pixels.end());
   return b;
@@ -145,6 +172,12 @@ uint32_t Rich(int x, int y) {
 uint32_t Pure(int x, int y) {
   static constexpr TColor colors[] = {clRed, clLime, clBlue, clWhite, clBlack, clFuchsia};
   return static_cast<uint32_t>(colors[(x + 2 * y) % 6]);
+}
+
+// Exact in 5-6-5 as SDL widens it (its six bits of green come back one short of 255).
+uint32_t Pure565(int x, int y) {
+  static constexpr TColor colors[] = {clRed, clBlue, clBlack, clFuchsia};
+  return static_cast<uint32_t>(colors[(x + y) % 4]);
 }
 
 // Palette index (x + stride * y) mod n.
@@ -181,6 +214,11 @@ TEST_F(PlatformBitmapLoad, GoodVariantsLoadWithTheirSizeAndPixels) {
       {"24 bits top-down", {5, 3, 24, true, false, {}, Rich}},
       {"8 bits top-down", {3, 2, 8, true, false, Ramp(4), Indexed(4, 1)}},
       {"RLE8", {7, 3, 8, false, true, Ramp(3), Runs}},
+      {"RLE4", {7, 3, 4, false, true, Ramp(3), Runs}},
+      {"16 bits, 5-6-5 bit fields", {5, 3, 16, false, false, {}, Pure565, false, true}},
+      {"24 bits, 12-byte header", {5, 3, 24, false, false, {}, Rich, true}},
+      {"8 bits, 12-byte header", {5, 3, 8, false, false, Ramp(12), Indexed(12, 4), true}},
+      {"1 bit top-down", {9, 2, 1, true, false, {clBlack, clYellow}, Indexed(2, 3)}},
   };
   for (const auto& [name, file] : cases) {
     SCOPED_TRACE(name);
@@ -194,12 +232,15 @@ TEST_F(PlatformBitmapLoad, GoodVariantsLoadWithTheirSizeAndPixels) {
   }
 }
 
+namespace {
+
 struct TBadCase {
   const char* Name;
   std::function<TBinary()> Make;
 };
 
-TEST_F(PlatformBitmapLoad, BadFilesAreRefusedAndThePreviousGraphicStays) {
+// Files the loader refuses with its error, each named by what is wrong with it.
+std::vector<TBadCase> BadCases() {
   const auto patched = [](std::function<void(TBinary&)> change) {
     return [change] {
       TBinary b = WriteBmp(Good24());
@@ -207,7 +248,15 @@ TEST_F(PlatformBitmapLoad, BadFilesAreRefusedAndThePreviousGraphicStays) {
       return b;
     };
   };
-  const TBadCase cases[] = {
+  const auto cut = [](TBmp s, size_t size) {
+    return [s, size] {
+      TBinary b = WriteBmp(s);
+      b.resize(size);
+      return b;
+    };
+  };
+  const TBmp rle{7, 3, 8, false, true, Ramp(3), Runs};
+  return {
       {"truncated header",
        [] {
          TBinary b = WriteBmp(Good24());
@@ -258,7 +307,76 @@ TEST_F(PlatformBitmapLoad, BadFilesAreRefusedAndThePreviousGraphicStays) {
        patched([](TBinary& b) { Set32(b, kPixelOffset, static_cast<uint32_t>(b.size() + 100)); })},
       {"pixel offset at the end",
        patched([](TBinary& b) { Set32(b, kPixelOffset, static_cast<uint32_t>(b.size())); })},
+      {"pixel offset near 4 GiB", patched([](TBinary& b) { Set32(b, kPixelOffset, 0xFFFFFFF0u); })},
+      {"file header only", cut(Good24(), 14)},
+      {"info header cut short", cut(Good24(), 14 + 20)},
+      {"palette cut short", cut({5, 3, 8, false, false, Ramp(12), Indexed(12, 4)}, 14 + 40 + 20)},
+      {"RLE8 runs cut short", cut(rle, 14 + 40 + 12 + 9)},
+      {"RLE8 without its end", cut(rle, WriteBmp(rle).size() - 2)},
+      {"height of -2^31", patched([](TBinary& b) { Set32(b, kHeight, 0x80000000u); })},
+      {"12-byte header with width 0",
+       [] {
+         TBmp s{5, 3, 24, false, false, {}, Rich, true};
+         TBinary b = WriteBmp(s);
+         b[18] = b[19] = 0;
+         return b;
+       }},
+      // SDL would read these as uncompressed pixels and show garbage.
+      {"JPEG compression", patched([](TBinary& b) { Set32(b, kCompression, 4); })},
+      {"PNG compression", patched([](TBinary& b) { Set32(b, kCompression, 5); })},
+      {"RLE8 on 24 bits", patched([](TBinary& b) { Set32(b, kCompression, 1); })},
+      {"RLE4 on 8 bits",
+       [rle] {
+         TBinary b = WriteBmp(rle);
+         Set32(b, kCompression, 2);
+         return b;
+       }},
+      // Run-length coded bitmaps are bottom-up only; SDL would show this one upside down.
+      {"RLE8 top-down",
+       [rle] {
+         TBmp s = rle;
+         s.TopDown = true;
+         return WriteBmp(s);
+       }},
   };
+}
+
+// What a file of this size can describe: 8 pixels a byte at 1 bit, 128 a byte of run-length
+// code (two bytes paint at most 255), 4 bytes each once decoded, and a little for SDL itself.
+size_t JustifiedBytes(size_t fileSize, bool rle) {
+  return 4 * (rle ? 128 : 8) * fileSize + 16384;
+}
+
+}  // namespace
+
+TEST_F(PlatformBitmapLoad, NothingIsAllocatedBeyondWhatTheFileJustifies) {
+  for (const auto& c : BadCases()) {
+    SCOPED_TRACE(c.Name);
+    const TBinary bytes = c.Make();
+    TSdlAllocationWatch watch;
+    TBitmap b;
+    EXPECT_THROW(b.LoadFromBytes(bytes), EInvalidGraphic);
+    EXPECT_LE(watch.Largest(), JustifiedBytes(bytes.size(), true));
+  }
+  // Good files: the watch sees the pixels, and they stay within what the file holds.
+  const std::pair<const char*, TBmp> good[] = {
+      {"24 bits", {300, 200, 24, false, false, {}, Rich}},
+      {"1 bit", {640, 100, 1, false, false, {clBlack, clWhite}, Indexed(2, 1)}},
+      {"long runs", {1000, 100, 8, false, true, Ramp(2), [](int, int) { return 1u; }}},
+  };
+  for (const auto& [name, file] : good) {
+    SCOPED_TRACE(name);
+    const TBinary bytes = WriteBmp(file);
+    TSdlAllocationWatch watch;
+    TBitmap b;
+    b.LoadFromBytes(bytes);
+    EXPECT_GE(watch.Largest(), size_t{4} * file.Width * file.Height);
+    EXPECT_LE(watch.Largest(), JustifiedBytes(bytes.size(), file.Rle));
+  }
+}
+
+TEST_F(PlatformBitmapLoad, BadFilesAreRefusedAndThePreviousGraphicStays) {
+  const std::vector<TBadCase> cases = BadCases();
   const std::string path = TempPath("bad.bmp");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
