@@ -83,7 +83,8 @@ void TImageAni::SetPlay(bool Value) {
     StopTimer();
   } else if (FInterval > 0) {
     SetFrame(FStartFrame);
-    StartTimer(FInterval);
+    // OnChangeFrame may have switched Play off again: no timer without Play.
+    if (FPlay) StartTimer(FInterval);
   }
 }
 
