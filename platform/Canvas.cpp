@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "Graphic.h"
 #include "Surface.h"
@@ -31,21 +32,70 @@ namespace {
 void StretchNearest(SDL_Surface* src, const TRect& s, SDL_Surface* dst, const TRect& d,
                     const TRect& visible, bool keyed, uint32_t key) {
   const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
-  for (int y = visible.Top; y < visible.Bottom; ++y) {
-    const int64_t sy = s.Top + ((int64_t{y - d.Top} * 2 + 1) * sh) / (2 * dh);
-    if (sy < 0 || sy >= src->h) continue;
-    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                       sy * src->pitch);
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
-                                            static_cast<ptrdiff_t>(y) * dst->pitch);
-    for (int x = visible.Left; x < visible.Right; ++x) {
-      const int64_t sx = s.Left + ((int64_t{x - d.Left} * 2 + 1) * sw) / (2 * dw);
-      if (sx < 0 || sx >= src->w) continue;
-      const uint32_t p = in[sx];
-      if (keyed && (p & 0xFFFFFFu) == key) continue;
-      out[x] = p;
+  const int64_t srcWidth = src->w, srcHeight = src->h;
+  const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
+  auto* dstPixels = static_cast<uint8_t*>(dst->pixels);
+  const ptrdiff_t srcPitch = src->pitch, dstPitch = dst->pitch;
+  // Every row uses the same columns: they are worked out once for a run of columns, then the
+  // rows are copied through them.
+  constexpr int kRun = 256;
+  int32_t column[kRun];
+  for (int x0 = visible.Left; x0 < visible.Right; x0 += kRun) {
+    const int n = std::min(kRun, visible.Right - x0);
+    bool allInside = true;
+    for (int i = 0; i < n; ++i) {
+      const int64_t sx = s.Left + ((int64_t{x0 + i - d.Left} * 2 + 1) * sw) / (2 * dw);
+      const bool inside = sx >= 0 && sx < srcWidth;
+      column[i] = inside ? static_cast<int32_t>(sx) : -1;
+      allInside = allInside && inside;
+    }
+    for (int y = visible.Top; y < visible.Bottom; ++y) {
+      const int64_t sy = s.Top + ((int64_t{y - d.Top} * 2 + 1) * sh) / (2 * dh);
+      if (sy < 0 || sy >= srcHeight) continue;
+      const auto* in = reinterpret_cast<const uint32_t*>(srcPixels + sy * srcPitch);
+      auto* out = reinterpret_cast<uint32_t*>(dstPixels + y * dstPitch) + x0;
+      if (!keyed && allInside) {
+        for (int i = 0; i < n; ++i)
+          out[i] = in[column[i]];
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        if (column[i] < 0) continue;
+        const uint32_t p = in[column[i]];
+        if (!keyed || (p & 0xFFFFFFu) != key) out[i] = p;
+      }
     }
   }
+}
+
+// An unscaled copy without colour key between two surfaces of our format. SDL's own copy
+// writes past the cache, which makes small blits slow and a read of the copy slower still.
+// The source is cut to its surface with the destination moved along, then the destination to
+// the clip, as SDL_BlitSurface does.
+void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint at,
+                const TRect& clip) {
+  const TRect from = srcRect.Intersection(Rect(0, 0, src->w, src->h));
+  const TRect to = Bounds(at.X + from.Left - srcRect.Left, at.Y + from.Top - srcRect.Top,
+                          from.Width(), from.Height())
+                       .Intersection(clip);
+  if (from.IsEmpty() || to.IsEmpty()) return;
+  const int dx = srcRect.Left - at.X, dy = srcRect.Top - at.Y;
+  const size_t bytes = static_cast<size_t>(to.Width()) * 4;
+  const auto row = [&](int y) {
+    const auto* in = static_cast<const uint8_t*>(src->pixels) +
+                     static_cast<ptrdiff_t>(y + dy) * src->pitch +
+                     static_cast<ptrdiff_t>(to.Left + dx) * 4;
+    auto* out = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
+                static_cast<ptrdiff_t>(to.Left) * 4;
+    std::memmove(out, in, bytes);
+  };
+  // Within one surface, rows moving down are copied from the bottom up.
+  if (src == dst && dy < 0)
+    for (int y = to.Bottom - 1; y >= to.Top; --y)
+      row(y);
+  else
+    for (int y = to.Top; y < to.Bottom; ++y)
+      row(y);
 }
 
 }  // namespace
@@ -63,6 +113,12 @@ void TCanvas::BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest
     const TRect visible = target.Intersection(FClip);
     if (visible.IsEmpty()) return;
     StretchNearest(src, srcRect, FSurface, target, visible, keyed, key & 0xFFFFFFu);
+    Changed();
+    return;
+  }
+  if (!scaled && !keyed && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      FSurface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(src)) {
+    CopyPixels(src, srcRect, FSurface, {target.Left, target.Top}, FClip);
     Changed();
     return;
   }
@@ -128,8 +184,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 void TCanvas::FillSurfaceRect(const TRect& canvasRect, TColor color) {
   const TRect r = canvasRect.Offset(FOrigin.X, FOrigin.Y).Intersection(FClip);
   if (!FSurface || r.IsEmpty()) return;
-  SDL_Rect sr = Surface::ToSdl(r);
-  SDL_FillRect(FSurface, &sr, Surface::MapColor(color));
+  Surface::Fill(FSurface, r, Surface::MapColor(color));
 }
 
 void TCanvas::FillRect(const TRect& r) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "Scratch.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -32,6 +33,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   FTop = top;
   FWidth = width;
   FHeight = height;
+  if (FParent) FParent->ChildChanged(this);
   Invalidate();
   // Aligned controls are placed again before OnResize reports the new size.
   if (FAlign != alNone && FParent) FParent->AlignControl(this);
@@ -62,8 +64,14 @@ void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
   if (!value) Invalidate();
   FVisible = value;
+  if (FParent) FParent->ChildChanged(this);
   if (value) Invalidate();
   if (FAlign != alNone && FParent) FParent->AlignControl(this);
+}
+
+void TControl::SetControlStyle(TControlStyle value) {
+  FControlStyle = value;
+  if (FParent) FParent->ChildChanged(this);
 }
 
 void TControl::SetEnabled(bool value) {
@@ -223,6 +231,8 @@ void TWinControl::InsertControl(TControl* c) {
     FTabList.push_back(w);
   } else {
     FControls.push_back(c);
+    FBoxes.push_back(BoxOf(c));
+    FBlocksStale = true;
   }
   c->FParent = this;
   // A place in the tab sequence asked for while there was no parent.
@@ -234,11 +244,36 @@ void TWinControl::InsertControl(TControl* c) {
 void TWinControl::RemoveControl(TControl* c) {
   c->Invalidate();
   auto* w = dynamic_cast<TWinControl*>(c);
-  std::erase(FControls, c);
+  if (auto it = std::find(FControls.begin(), FControls.end(), c); it != FControls.end()) {
+    FBoxes.erase(FBoxes.begin() + (it - FControls.begin()));
+    FControls.erase(it);
+    FBlocksStale = true;
+  }
   std::erase(FWinControls, w);
   std::erase(FTabList, w);
   c->FParent = nullptr;
   if (c->FAlign != alNone) Realign();
+}
+
+TWinControl::TChildBox TWinControl::BoxOf(const TControl* c) {
+  return {c->BoundsRect(), c->FVisible, c->FControlStyle.Contains(csOpaque)};
+}
+
+void TWinControl::ChildChanged(const TControl* c) {
+  auto it = std::find(FControls.begin(), FControls.end(), c);
+  if (it == FControls.end()) return;
+  FBoxes[it - FControls.begin()] = BoxOf(c);
+  FBlocksStale = true;
+}
+
+const std::vector<TRect>& TWinControl::BlockBounds() {
+  if (!FBlocksStale) return FBlockBounds;
+  FBlockBounds.assign((FBoxes.size() + kBlock - 1) / kBlock, TRect{});
+  for (size_t i = 0; i < FBoxes.size(); ++i)
+    if (FBoxes[i].Visible)
+      FBlockBounds[i / kBlock] = FBlockBounds[i / kBlock].Union(FBoxes[i].Bounds);
+  FBlocksStale = false;
+  return FBlockBounds;
 }
 
 int TWinControl::TabOrder() const {
@@ -359,25 +394,40 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
   const TRect area = clip.Intersection(Bounds(origin.X, origin.Y, Width(), Height()));
   if (area.IsEmpty()) return;
 
-  std::vector<TRect> background{area}, rest;
-  for (TControl* c : FControls) {
-    if (!c->Visible() || !c->ControlStyle().Contains(csOpaque)) continue;
-    const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y);
-    if (!cr.Intersects(area)) continue;
-    rest.clear();
-    for (const TRect& r : background)
-      Subtract(r, cr, rest);
-    background.swap(rest);
+  // Only the graphic children that touch the area take part; the others cost one look at
+  // their box.
+  const TRect local = area.Offset(-origin.X, -origin.Y);
+  TScratch<TControl*> graphic;
+  TScratch<TRect> background, rest;
+  background->assign(1, area);
+  const TChildBox* boxes = FBoxes.data();
+  const size_t count = FBoxes.size();
+  const std::vector<TRect>& blocks = BlockBounds();
+  for (size_t i = 0; i < count; ++i) {
+    if (i % kBlock == 0 && !blocks[i / kBlock].Intersects(local)) {
+      i += kBlock - 1;
+      continue;
+    }
+    const TChildBox& box = boxes[i];
+    if (!box.Visible || box.Bounds.Left >= local.Right || box.Bounds.Right <= local.Left ||
+        box.Bounds.Top >= local.Bottom || box.Bounds.Bottom <= local.Top || box.Bounds.IsEmpty())
+      continue;
+    // A copy: a paint may add or remove controls.
+    graphic->push_back(FControls[i]);
+    if (!box.Opaque) continue;
+    const TRect cr = box.Bounds.Offset(origin.X, origin.Y);
+    rest->clear();
+    for (const TRect& r : *background)
+      Subtract(r, cr, *rest);
+    background->swap(*rest);
   }
   TCanvas canvas;
-  for (const TRect& r : background) {
+  for (const TRect& r : *background) {
     canvas.Bind(surface, origin, r);
     PaintWindow(canvas);
   }
 
-  // A copy: a paint may add or remove controls.
-  const std::vector<TControl*> graphic = FControls;
-  for (TControl* c : graphic) {
+  for (TControl* c : *graphic) {
     if (!c->Visible()) continue;
     const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y).Intersection(area);
     if (cr.IsEmpty()) continue;
@@ -389,8 +439,9 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
       }
     }
   }
-  const std::vector<TWinControl*> windowed = FWinControls;
-  for (TWinControl* w : windowed) {
+  TScratch<TWinControl*> windowed;
+  windowed->assign(FWinControls.begin(), FWinControls.end());
+  for (TWinControl* w : *windowed) {
     if (!w->Visible()) continue;
     // A paint request may run handlers; one that fails must not stop the rest of the tree.
     try {
@@ -407,8 +458,9 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
   };
   for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
     if (holds(*it)) return *it;
-  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
-    if (holds(*it)) return *it;
+  for (size_t i = FBoxes.size(); i-- > 0;)
+    if (FBoxes[i].Visible && FBoxes[i].Bounds.Contains(p) && holds(FControls[i]))
+      return FControls[i];
   return nullptr;
 }
 

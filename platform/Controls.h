@@ -92,7 +92,7 @@ class TControl : public TComponent {
   TAlign Align() const { return FAlign; }
   virtual void SetAlign(TAlign value);
   TControlStyle ControlStyle() const { return FControlStyle; }
-  void SetControlStyle(TControlStyle value) { FControlStyle = value; }
+  void SetControlStyle(TControlStyle value);
 
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& value) { FHint = value; }
@@ -247,7 +247,24 @@ class TWinControl : public TControl {
   // Aligns the children; changed, if any, is the child whose change asked for it.
   void AlignControl(TControl* changed);
   void AlignControls(TControl* changed);
+  // A graphic child's bounds, visibility or style changed.
+  void ChildChanged(const TControl* c);
+  // What painting and hit testing ask of each graphic child, side by side with FControls: a
+  // paint or a hit test then reads one small array instead of every child's object.
+  struct TChildBox {
+    TRect Bounds;
+    bool Visible;
+    bool Opaque;
+  };
+  static TChildBox BoxOf(const TControl* c);
+  // The union of the visible boxes of each run of kBlock children, so that a paint skips whole
+  // runs far from its area; made again after a change.
+  static constexpr size_t kBlock = 32;
+  const std::vector<TRect>& BlockBounds();
   std::vector<TControl*> FControls;
+  std::vector<TChildBox> FBoxes;
+  std::vector<TRect> FBlockBounds;
+  bool FBlocksStale = true;
   std::vector<TWinControl*> FWinControls;
   std::vector<TWinControl*> FTabList;
   TColor FColor = clBtnFace;

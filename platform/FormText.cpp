@@ -1,5 +1,6 @@
 #include "FormText.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 
@@ -176,34 +177,63 @@ class TParser {
     return out;
   }
 
+  // What each character is inside { }: a hex digit's value, a blank, or anything else.
+  static constexpr uint8_t kBlank = 16, kOther = 17;
+  static const uint8_t* HexKinds() {
+    static const auto table = [] {
+      std::array<uint8_t, 256> t;
+      t.fill(kOther);
+      for (int c = '0'; c <= '9'; ++c)
+        t[c] = static_cast<uint8_t>(c - '0');
+      for (int c = 'A'; c <= 'F'; ++c)
+        t[c] = static_cast<uint8_t>(c - 'A' + 10);
+      for (int c = 'a'; c <= 'f'; ++c)
+        t[c] = static_cast<uint8_t>(c - 'a' + 10);
+      t[' '] = t['\t'] = t['\r'] = kBlank;
+      return t;
+    }();
+    return table.data();
+  }
+
   TPropValue Binary() {
     ++FPos;  // {
+    // Pictures make up most of a description: the digits are read through locals, into room
+    // reserved once (at most a byte per two characters up to the closing brace).
+    const char* text = FText.data();
+    const size_t size = FText.size();
+    const size_t close = FText.find('}', FPos);
     TBinary bytes;
+    bytes.reserve(((close == std::string::npos ? size : close) - FPos) / 2);
+    size_t pos = FPos;
     int high = -1;
     for (;;) {
-      if (FPos >= FText.size()) Fail("'}' expected");
-      if (FText[FPos] == '\n') NewLine();
-      const char c = FText[FPos++];
+      if (pos >= size) {
+        FPos = pos;
+        Fail("'}' expected");
+      }
+      const auto c = static_cast<unsigned char>(text[pos]);
+      const uint8_t kind = HexKinds()[c];
+      ++pos;
+      if (kind < 16) {
+        if (high < 0) {
+          high = kind;
+        } else {
+          bytes.push_back(static_cast<uint8_t>(high << 4 | kind));
+          high = -1;
+        }
+        continue;
+      }
+      if (kind == kBlank) continue;
+      if (c == '\n') {
+        FPos = pos - 1;
+        NewLine();
+        continue;
+      }
       if (c == '}') break;
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-      int v;
-      if (c >= '0' && c <= '9')
-        v = c - '0';
-      else if (c >= 'A' && c <= 'F')
-        v = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f')
-        v = c - 'a' + 10;
-      else {
-        --FPos;
-        Fail("Invalid binary value");
-      }
-      if (high < 0) {
-        high = v;
-      } else {
-        bytes.push_back(static_cast<uint8_t>(high << 4 | v));
-        high = -1;
-      }
+      FPos = pos - 1;
+      Fail("Invalid binary value");
     }
+    FPos = pos;
     if (high >= 0) Fail("Odd number of hex digits");
     return bytes;
   }

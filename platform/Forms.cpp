@@ -7,6 +7,7 @@
 #include "Backend.h"
 #include "Dialogs.h"
 #include "EventLoop.h"
+#include "Scratch.h"
 #include "Streaming.h"
 #include "Surface.h"
 
@@ -145,9 +146,9 @@ void TCustomForm::MarkPresented(const TRect& r) {
 
 void TCustomForm::PaintDirty() {
   // Painting may invalidate again; that waits for the next round.
-  std::vector<TRect> dirty;
-  dirty.swap(FDirty);
-  for (const TRect& r : dirty) {
+  TScratch<TRect> dirty;
+  dirty->swap(FDirty);
+  for (const TRect& r : *dirty) {
     PaintTree(FSurface, {0, 0}, r);
     MarkPresented(r);
   }
@@ -159,8 +160,9 @@ void TCustomForm::Update() {
 
 bool TCustomForm::PaintAllPending() {
   bool painted = false;
-  const std::vector<TCustomForm*> forms = Forms();
-  for (TCustomForm* f : forms) {
+  TScratch<TCustomForm*> forms;
+  forms->assign(Forms().begin(), Forms().end());
+  for (TCustomForm* f : *forms) {
     if (std::find(Forms().begin(), Forms().end(), f) == Forms().end()) continue;
     if (f->Visible() && f->FSurface && !f->FDirty.empty()) {
       f->PaintDirty();
@@ -173,9 +175,9 @@ bool TCustomForm::PaintAllPending() {
 void TCustomForm::PresentAll() {
   for (TCustomForm* f : Forms()) {
     if (f->FPresent.empty() || !f->FShownOnBackend) continue;
-    std::vector<TRect> rects;
-    rects.swap(f->FPresent);
-    Backend().Present(*f, rects);
+    TScratch<TRect> rects;
+    rects->swap(f->FPresent);
+    Backend().Present(*f, *rects);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL_surface.h>
 
+#include <algorithm>
+
 namespace Surface {
 
 SDL_Surface* Create(int w, int h, TColor fill) {
@@ -9,7 +11,7 @@ SDL_Surface* Create(int w, int h, TColor fill) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  SDL_FillRect(s, nullptr, MapColor(fill));
+  Fill(s, Rect(0, 0, w, h), MapColor(fill));
   return s;
 }
 
@@ -48,6 +50,21 @@ void WritePixel(SDL_Surface* s, int x, int y, TColor c) {
   if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return;
   auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
   reinterpret_cast<uint32_t*>(row)[x] = MapColor(c);
+}
+
+void Fill(SDL_Surface* s, const TRect& r, uint32_t pixel) {
+  const TRect in = r.Intersection(Rect(0, 0, s->w, s->h));
+  if (in.IsEmpty()) return;
+  if (s->format->BytesPerPixel != 4) {
+    SDL_Rect sr = ToSdl(in);
+    SDL_FillRect(s, &sr, pixel);
+    return;
+  }
+  for (int y = in.Top; y < in.Bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                            static_cast<ptrdiff_t>(y) * s->pitch);
+    std::fill(row + in.Left, row + in.Right, pixel);
+  }
 }
 
 SDL_Rect ToSdl(const TRect& r) {

@@ -22,5 +22,8 @@ TColor UnmapPixel(uint32_t pixel);
 TColor ReadPixel(const SDL_Surface* s, int x, int y);
 void WritePixel(SDL_Surface* s, int x, int y, TColor c);
 SDL_Rect ToSdl(const TRect& r);
+// Sets the pixels of r (inside the surface) to pixel. SDL's own fill writes past the cache,
+// which makes the next read or copy of those pixels wait for memory.
+void Fill(SDL_Surface* s, const TRect& r, uint32_t pixel);
 
 }  // namespace Surface
