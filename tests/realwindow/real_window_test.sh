@@ -12,8 +12,8 @@ assets=$2
 wav_in_pcm=$3
 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xsession.sh
-. "$here/xsession.sh"
+# shellcheck source=../../scripts/xsession.sh
+. "$here/../../scripts/xsession.sh"
 
 x_session_tools_present || exit 77
 

@@ -1,4 +1,4 @@
-# Runs the demonstration in a virtual X server of its own; sourced by the real-window test and by
+# Runs the demonstration in a virtual X server of its own; sourced by scripts/run-demo, the real-window test and
 # docs/make-pictures. Sets DISPLAY, XVFB_PID, DEMO_PID and WINDOW; x_session_stop (run it from
 # an EXIT trap) ends what was started.
 
