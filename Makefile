@@ -38,5 +38,11 @@ fuzz: build-fuzz
 demo: build
 	@scripts/run-demo $(BUILD)
 
+# The benchmarks, then the desktop program's costs under a virtual X server: one table.
+.PHONY: bench
+bench: build
+	@$(BUILD)/bench/bench_controls
+	@bench/desktop-costs --rows $(BUILD)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,39 @@
+#pragma once
+// What the benchmarks build on: film strips with known pixels, shown headless forms, controls
+// placed on them.
+
+#include <memory>
+
+#include "Bitmap.h"
+#include "BtnAni.h"
+#include "Forms.h"
+#include "HeadlessBackend.h"
+#include "ImageAni.h"
+
+namespace Bench {
+
+constexpr int kFrames = 10;
+// The colour left out of transparent frames: the strip's bottom-left pixel.
+constexpr uint32_t kKeyPixel = 0xFF0000FFu;
+
+// A strip of kFrames frames of w x h; about a third of each frame is the key colour.
+std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int frameHeight);
+
+// A fresh headless backend, and a form of that client size shown on it, painted once.
+std::unique_ptr<TForm> ShownForm(int clientWidth, int clientHeight);
+THeadlessBackend& HeadlessBackend();
+
+// An image showing frame 3 of the strip, at (left, top) on parent, sized to one frame.
+template <class T>
+T* PlaceImage(TWinControl* parent, const TBitmap& strip, int left, int top) {
+  T* image = new T(parent);
+  image->SetParent(parent);
+  image->SetLeft(left);
+  image->SetTop(top);
+  image->Picture()->SetGraphic(&strip);
+  image->SetFrameCount(kFrames);
+  image->SetFrame(3);
+  return image;
+}
+
+}  // namespace Bench

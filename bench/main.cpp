@@ -1,0 +1,191 @@
+// The benchmark program's start and its one table: every figure beside its baseline from the
+// same run, as a ratio, with the goal it is held to.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Counting.h"
+
+namespace {
+
+struct TResult {
+  double Nanos = 0;
+  std::map<std::string, double> Counters;
+};
+
+class TCollector : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context& context) override {
+    FCpus = context.cpu_info.num_cpus;
+    FMhz = context.cpu_info.cycles_per_second / 1e6;
+    return true;
+  }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) {
+        std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+        continue;
+      }
+      TResult r;
+      // CPU time: other work on the machine shows less in it than in wall time.
+      r.Nanos = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      for (const auto& [name, counter] : run.counters)
+        r.Counters[name] = counter.value;
+      // A fixed iteration count is part of the name; the table knows the benchmark only.
+      std::string name = run.benchmark_name();
+      if (const size_t at = name.find("/iterations:"); at != std::string::npos) name.resize(at);
+      if (std::getenv("BENCH_VERBOSE")) {
+        std::fprintf(stderr, "%-40s %12.0f ns", name.c_str(), r.Nanos);
+        for (const auto& [key, value] : r.Counters)
+          std::fprintf(stderr, "  %s=%g", key.c_str(), value);
+        std::fprintf(stderr, "\n");
+      }
+      Results[name] = r;
+    }
+  }
+  std::map<std::string, TResult> Results;
+  int FCpus = 0;
+  double FMhz = 0;
+};
+
+enum class TKind { Time, Counter };
+
+struct TRow {
+  const char* Label;
+  TKind Kind;
+  // Benchmark (and for counters the counter) of our figure and of its baseline; a time baseline
+  // may be scaled (a thousand single steps).
+  const char* Figure;
+  const char* FigureCounter;
+  const char* Baseline;
+  const char* BaselineCounter;
+  double Scale;
+  const char* BaselineLabel;
+  // Met when the ratio (times) or the value (counters) is at most Goal; NaN: no goal.
+  double Goal;
+  const char* GoalText;
+  const char* Unit = "";
+};
+
+constexpr double kNoGoal = NAN;
+
+// clang-format off
+const std::vector<TRow> kRows = {
+  {"paint, plain, 40 x 35", TKind::Time, "paint/plain/40x35", "", "bare/plain/40x35", "", 1, "SDL_BlitSurface", 1.3, "<= 1.3 x"},
+  {"paint, plain, 400 x 400", TKind::Time, "paint/plain/400x400", "", "bare/plain/400x400", "", 1, "SDL_BlitSurface", 1.3, "<= 1.3 x"},
+  {"paint, transparent, 40 x 35", TKind::Time, "paint/transparent/40x35", "", "bare/transparent/40x35", "", 1, "SDL_BlitSurface, colour key", 3, "<= 3 x"},
+  {"paint, transparent, 400 x 400", TKind::Time, "paint/transparent/400x400", "", "bare/transparent/400x400", "", 1, "SDL_BlitSurface, colour key", 3, "<= 3 x"},
+  {"paint, stretched, 40 x 35 to 80 x 70", TKind::Time, "paint/stretched/40x35", "", "bare/stretched/40x35", "", 1, "SDL_BlitScaled", 3, "<= 3 x"},
+  {"paint, stretched, 400 x 400 to 800 x 800", TKind::Time, "paint/stretched/400x400", "", "bare/stretched/400x400", "", 1, "SDL_BlitScaled", 3, "<= 3 x"},
+  {"allocations per paint, plain", TKind::Counter, "paint/plain/40x35", "allocs", nullptr, "", 1, "", 0, "0"},
+  {"allocations per paint, transparent", TKind::Counter, "paint/transparent/40x35", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
+  {"allocations per paint, stretched", TKind::Counter, "paint/stretched/40x35", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
+  {"step, 1 button 40 x 35", TKind::Time, "step/1 button", "", "bare/1 blit", "", 1, "one SDL_BlitSurface", kNoGoal, "(what the loop adds)"},
+  {"step, 1 button 400 x 400", TKind::Time, "step/1 button, 400x400 frame", "", "step/1 button", "", 1, "step, 1 button 40 x 35", kNoGoal, "grows with the area"},
+  {"step, 1 button, form 1920 x 1200", TKind::Time, "step/1 button, form 1920x1200", "", "step/1 button", "", 1, "step, 1 button, form 200 x 150", 1.2, "<= 1.2 x: not the form size"},
+  {"step, 1 button among 999 idle ones", TKind::Time, "step/1 button among 999 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.2, "<= 1.2 x: not idle controls"},
+  {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "step/1 button", "", 1000, "1000 x step, 1 button", kNoGoal, "grows with the area"},
+  {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "bare/1000 blits", "", 1, "1000 SDL_BlitSurface, 1000 strips", kNoGoal, "(what the loop adds)"},
+  {"step, 1 button, transparent", TKind::Time, "step/1 button, transparent", "", "step/1 button", "", 1, "step, 1 button, plain", kNoGoal, "(a fresh frame bitmap)"},
+  {"allocations per step, plain, 1 button", TKind::Counter, "step/1 button", "allocs", nullptr, "", 1, "", 0, "0"},
+  {"allocations per step, plain, 1000 buttons", TKind::Counter, "step/1000 buttons", "allocs", nullptr, "", 1, "", 0, "0"},
+  {"allocations per step, transparent", TKind::Counter, "step/1 button, transparent", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
+  {"UpdateGroup, 3 siblings", TKind::Time, "group/UpdateGroup/3", "", "bare/scan/3", "", 1, "bare scan of 3", kNoGoal, ""},
+  {"UpdateGroup, 100 siblings", TKind::Time, "group/UpdateGroup/100", "", "bare/scan/100", "", 1, "bare scan of 100", kNoGoal, ""},
+  {"UpdateGroup, 1000 siblings", TKind::Time, "group/UpdateGroup/1000", "", "bare/scan/1000", "", 1, "bare scan of 1000", kNoGoal, ""},
+  {"UpdateGroup, 1000 siblings", TKind::Time, "group/UpdateGroup/1000", "", "group/UpdateGroup/100", "", 10, "10 x UpdateGroup, 100", 1.2, "<= 1.2 x: linear"},
+  {"parse the demonstration's description", TKind::Time, "form/parse description", "", "bare/decode 8 pictures", "", 1, "SDL decodes its 8 pictures", kNoGoal, ""},
+  {"create Form1 (headless)", TKind::Time, "form/create Form1", "", "bare/decode 8 pictures", "", 1, "SDL decodes its 8 pictures", kNoGoal, ""},
+  {"timer drift after 10,000 ticks, virtual", TKind::Counter, "timer/virtual 10,000 ticks", "drift_ms", "timer/virtual 10,000 ticks", "naive_drift_ms", 1, "re-armed when fired", 3, "<= 3 ms (the wake-up jitter)", " ms"},
+  {"ticks delivered for a 7-interval stall", TKind::Counter, "timer/virtual 10,000 ticks", "stall_burst", nullptr, "", 1, "", 1, "1", ""},
+  {"schedule off the grid after the stall", TKind::Counter, "timer/virtual 10,000 ticks", "off_grid_ms", nullptr, "", 1, "", 0, "0 ms", " ms"},
+  {"timer drift after 100 real ticks of 10 ms", TKind::Counter, "timer/real 100 ticks of 10 ms", "drift_us", "timer/real 100 ticks of 10 ms", "naive_drift_us", 1, "re-armed when woken", 1000, "<= 1 ms: one wake-up", " us"},
+  {"latest real tick behind its grid point", TKind::Counter, "timer/real 100 ticks of 10 ms", "worst_late_us", nullptr, "", 1, "", kNoGoal, "(the wake-up, not kept)", " us"},
+};
+// clang-format on
+
+std::string Time(double ns) {
+  char buf[32];
+  if (ns < 1e3)
+    std::snprintf(buf, sizeof buf, "%.0f ns", ns);
+  else if (ns < 1e6)
+    std::snprintf(buf, sizeof buf, "%.2f us", ns / 1e3);
+  else
+    std::snprintf(buf, sizeof buf, "%.2f ms", ns / 1e6);
+  return buf;
+}
+
+std::string Number(double v, const char* unit) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, std::fabs(v - std::round(v)) < 0.05 ? "%.0f%s" : "%.2f%s", v,
+                unit);
+  return buf;
+}
+
+void PrintTable(const TCollector& c) {
+  std::printf("Benchmarks of one run: %d CPUs at %.0f MHz; ratio = ours / baseline.\n\n", c.FCpus,
+              c.FMhz);
+  std::printf("| figure | ours | baseline (same run) | ratio | goal | met |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  const auto find = [&](const char* name) -> const TResult* {
+    auto it = name ? c.Results.find(name) : c.Results.end();
+    return it == c.Results.end() ? nullptr : &it->second;
+  };
+  for (const TRow& row : kRows) {
+    const TResult* figure = find(row.Figure);
+    if (!figure) continue;
+    const TResult* base = find(row.Baseline);
+    std::string ours, baseline = "-", ratio = "-";
+    double measure = 0;
+    if (row.Kind == TKind::Time) {
+      if (!base) continue;
+      const double b = base->Nanos * row.Scale;
+      ours = Time(figure->Nanos);
+      baseline = Time(b) + " " + row.BaselineLabel;
+      measure = figure->Nanos / b;
+      ratio = Number(measure, " x");
+      if (measure < 10) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.2f x", measure);
+        ratio = buf;
+      }
+    } else {
+      measure =
+          figure->Counters.count(row.FigureCounter) ? figure->Counters.at(row.FigureCounter) : NAN;
+      ours = Number(measure, row.Unit);
+      if (base && base->Counters.count(row.BaselineCounter))
+        baseline =
+            Number(base->Counters.at(row.BaselineCounter), row.Unit) + " " + row.BaselineLabel;
+    }
+    const char* met = std::isnan(row.Goal) ? "" : measure <= row.Goal + 1e-9 ? "yes" : "**no**";
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", row.Label, ours.c_str(), baseline.c_str(),
+                ratio.c_str(), row.GoalText, met);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Counting::Install();
+  // The demonstration looks its wave files up in the current directory.
+  if (chdir(BENCH_ASSETS_DIR) != 0) {
+    std::perror(BENCH_ASSETS_DIR);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TCollector collector;
+  std::fprintf(stderr, "bench_controls: running the benchmarks...\n");
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  PrintTable(collector);
+  benchmark::Shutdown();
+  return 0;
+}

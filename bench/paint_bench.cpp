@@ -1,0 +1,82 @@
+// The three paint paths of TImageAni, each beside the bare SDL operation on the same pixels.
+
+#include <SDL_surface.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Counting.h"
+#include "EventLoop.h"
+#include "Fixtures.h"
+#include "Surface.h"
+
+namespace {
+
+enum class TPath { Plain, Transparent, Stretched };
+
+const char* PathName(TPath p) {
+  return p == TPath::Plain ? "plain" : p == TPath::Transparent ? "transparent" : "stretched";
+}
+
+// A stretched image covers twice the frame each way.
+constexpr int kStretch = 2;
+
+void PaintPath(benchmark::State& state, TPath path, int w, int h) {
+  auto form = Bench::ShownForm(kStretch * w + 20, kStretch * h + 20);
+  const auto strip = Bench::MakeStrip(w, h);
+  auto* image = Bench::PlaceImage<TImageAni>(form.get(), *strip, 10, 10);
+  if (path == TPath::Transparent) image->SetTransparent(true);
+  if (path == TPath::Stretched) {
+    image->SetStretch(true);
+    image->SetBounds(10, 10, kStretch * w, kStretch * h);
+  }
+  EventLoop().ProcessMessages();
+  SDL_Surface* target = form->Surface();
+  const TPoint origin = image->FormOrigin();
+  const TRect clip = image->BoundsRect();
+  for (auto _ : state)
+    image->PaintOn(target, origin, clip);
+  // Counted apart from the timed loop, which allocates for its own book-keeping.
+  constexpr int kCounted = 100;
+  const uint64_t before = Counting::Allocations();
+  for (int i = 0; i < kCounted; ++i)
+    image->PaintOn(target, origin, clip);
+  state.counters["allocs"] = double(Counting::Allocations() - before) / kCounted;
+  state.SetItemsProcessed(state.iterations() * int64_t{clip.Width()} * clip.Height());
+}
+
+// What a program of its own would do: blit the frame's cell of the strip straight onto the
+// window's surface, the colour key set once, the scaled blit into the doubled rectangle.
+void BarePath(benchmark::State& state, TPath path, int w, int h) {
+  const auto strip = Bench::MakeStrip(w, h);
+  SDL_Surface* source = Surface::Duplicate(strip->Surface());
+  SDL_Surface* target = Surface::Create(kStretch * w + 20, kStretch * h + 20);
+  if (path == TPath::Transparent) SDL_SetColorKey(source, SDL_TRUE, Bench::kKeyPixel);
+  const int k = path == TPath::Stretched ? kStretch : 1;
+  for (auto _ : state) {
+    SDL_Rect cell{3 * w, 0, w, h};
+    SDL_Rect dest{10, 10, k * w, k * h};
+    if (path == TPath::Stretched)
+      SDL_BlitScaled(source, &cell, target, &dest);
+    else
+      SDL_BlitSurface(source, &cell, target, &dest);
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t{k * w} * (k * h));
+  Surface::Free(target);
+  Surface::Free(source);
+}
+
+[[maybe_unused]] const bool registered = [] {
+  for (TPath p : {TPath::Plain, TPath::Transparent, TPath::Stretched})
+    for (auto [w, h] : {std::pair{40, 35}, std::pair{400, 400}}) {
+      const std::string size = std::to_string(w) + "x" + std::to_string(h);
+      benchmark::RegisterBenchmark(("paint/" + std::string(PathName(p)) + "/" + size).c_str(),
+                                   PaintPath, p, w, h);
+      benchmark::RegisterBenchmark(("bare/" + std::string(PathName(p)) + "/" + size).c_str(),
+                                   BarePath, p, w, h);
+    }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,109 @@
+// One animation step end to end: the loop's tick, SetFrame, the invalidation, the repaint of the
+// dirty rectangle into the form's surface and its presentation.
+
+#include <SDL_surface.h>
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "Counting.h"
+#include "EventLoop.h"
+#include "Fixtures.h"
+#include "Surface.h"
+
+namespace {
+
+constexpr int kInterval = 150;
+
+struct TStepScene {
+  // Client size of the form; a grid of columns x rows buttons of the frame's size from (0, 0).
+  int FormWidth, FormHeight;
+  int Columns, Rows;
+  // How many of them animate, from the first; the rest stay idle.
+  int Animating;
+  int FrameWidth = 40, FrameHeight = 35;
+  bool Transparent = false;
+};
+
+void Step(benchmark::State& state, TStepScene scene) {
+  auto form = Bench::ShownForm(scene.FormWidth, scene.FormHeight);
+  const auto strip = Bench::MakeStrip(scene.FrameWidth, scene.FrameHeight);
+  std::vector<TBtnAni*> buttons;
+  for (int r = 0; r < scene.Rows; ++r)
+    for (int c = 0; c < scene.Columns; ++c)
+      buttons.push_back(Bench::PlaceImage<TBtnAni>(form.get(), *strip, c * scene.FrameWidth,
+                                                   r * scene.FrameHeight));
+  for (TBtnAni* b : buttons) {
+    b->SetTransparent(scene.Transparent);
+    b->SetInterval(kInterval);
+  }
+  for (int i = 0; i < scene.Animating; ++i)
+    buttons[i]->SetPlay(true);
+  THeadlessBackend& backend = Bench::HeadlessBackend();
+  // One whole cycle first: what is kept for later steps is in place.
+  for (int i = 0; i < 6; ++i)
+    backend.Advance(kInterval);
+  backend.Presented.clear();
+
+  int64_t presented = 0;
+  for (auto _ : state) {
+    backend.Advance(kInterval);
+    for (const TRect& r : backend.Presented)
+      presented += int64_t{r.Width()} * r.Height();
+    // Kept from growing; clearing keeps the capacity.
+    backend.Presented.clear();
+  }
+  state.counters["presented_px"] =
+      benchmark::Counter(double(presented), benchmark::Counter::kAvgIterations);
+  // Counted apart from the timed loop, which allocates for its own book-keeping.
+  constexpr int kCounted = 60;
+  const uint64_t before = Counting::Allocations();
+  for (int i = 0; i < kCounted; ++i) {
+    backend.Advance(kInterval);
+    backend.Presented.clear();
+  }
+  state.counters["allocs"] = double(Counting::Allocations() - before) / kCounted;
+  state.counters["frame"] = buttons.front()->Frame();
+}
+
+// The least a program must do for the same step: blit each changed frame into its place, each
+// from a strip of its own, as each button owns its picture.
+void BareSteps(benchmark::State& state, int count) {
+  const auto strip = Bench::MakeStrip(40, 35);
+  std::vector<SDL_Surface*> sources;
+  for (int i = 0; i < count; ++i)
+    sources.push_back(Surface::Duplicate(strip->Surface()));
+  SDL_Surface* target = Surface::Create(1600, 875);
+  int frame = 4;
+  for (auto _ : state) {
+    frame = frame == 9 ? 4 : frame + 1;
+    for (int i = 0; i < count; ++i) {
+      SDL_Rect cell{frame * 40, 0, 40, 35};
+      SDL_Rect dest{(i % 40) * 40, (i / 40) * 35, 40, 35};
+      SDL_BlitSurface(sources[i], &cell, target, &dest);
+    }
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  Surface::Free(target);
+  for (SDL_Surface* s : sources)
+    Surface::Free(s);
+}
+
+[[maybe_unused]] const bool registered = [] {
+  benchmark::RegisterBenchmark("step/1 button", Step, TStepScene{200, 150, 1, 1, 1});
+  benchmark::RegisterBenchmark("step/1 button, 400x400 frame", Step,
+                               TStepScene{400, 400, 1, 1, 1, 400, 400});
+  benchmark::RegisterBenchmark("step/1 button, transparent", Step,
+                               TStepScene{200, 150, 1, 1, 1, 40, 35, true});
+  benchmark::RegisterBenchmark("step/1 button, form 1920x1200", Step,
+                               TStepScene{1920, 1200, 1, 1, 1});
+  benchmark::RegisterBenchmark("step/1 button among 999 idle", Step,
+                               TStepScene{1600, 875, 40, 25, 1});
+  benchmark::RegisterBenchmark("step/1000 buttons", Step, TStepScene{1600, 875, 40, 25, 1000});
+  benchmark::RegisterBenchmark("bare/1 blit", BareSteps, 1);
+  benchmark::RegisterBenchmark("bare/1000 blits", BareSteps, 1000);
+  return true;
+}();
+
+}  // namespace
