@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,7 @@ class TFuzzForm : public TForm {
   int Calls = 0;
 };
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -56,8 +57,9 @@ const char kStrip[] =
 void Tour(TCustomForm& form, THeadlessBackend& headless) {
   form.Show();
   EventLoop().ProcessMessages();
-  for (int y = 2; y < form.ClientHeight(); y += 23)
-    for (int x = 3; x < form.ClientWidth(); x += 29) {
+  // Over the part of the form a tour can cover in a moment.
+  for (int y = 2; y < std::min(form.ClientHeight(), 360); y += 23)
+    for (int x = 3; x < std::min(form.ClientWidth(), 480); x += 29) {
       headless.MouseMove(form, x, y);
       if ((x + y) % 3 == 0) headless.Click(form, x, y);
     }
@@ -70,15 +72,16 @@ void Tour(TCustomForm& form, THeadlessBackend& headless) {
 
 }  // namespace
 
+// Names in a description are relative to a folder of a few files the controls can load; the
+// fuzzer's own paths are relative to the folder it was started in.
+static std::filesystem::path FilesDir;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Names in a description are relative to a folder of a few files the controls can load.
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("form-fuzzer-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  WriteBytes("strip.bmp", std::string(kStrip, sizeof kStrip - 1));
-  WriteBytes("bad.bmp", "BM nothing");
-  WriteBytes("click.wav", "RIFF");
+  FilesDir = std::filesystem::temp_directory_path() / ("form-fuzzer-" + std::to_string(getpid()));
+  std::filesystem::create_directories(FilesDir);
+  WriteBytes(FilesDir / "strip.bmp", std::string(kStrip, sizeof kStrip - 1));
+  WriteBytes(FilesDir / "bad.bmp", "BM nothing");
+  WriteBytes(FilesDir / "click.wav", "RIFF");
   RegisterClass<TPanel>("TPanel");
   RegisterClass<TLabel>("TLabel");
   RegisterClass<TPanelBmp>("TPanelBmp");
@@ -95,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SoundsOn = true;
   GroupSyncEnabled = true;
   const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::filesystem::path startDir = std::filesystem::current_path();
+  std::filesystem::current_path(FilesDir);
 
   auto* form = new TFuzzForm(Application);
   bool read = true;
@@ -120,5 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Application->DestroyForms();
   SetBackend(nullptr);
+  std::filesystem::current_path(startDir);
   return 0;
 }

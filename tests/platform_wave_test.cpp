@@ -102,6 +102,21 @@ TEST(PlatformWave, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeAnythingIsAl
   EXPECT_LT(watch.Largest(), size_t{1} << 16);
 }
 
+// Found by the wave fuzzer: SDL also reads a file that starts with the form type, without the
+// RIFF chunk around it, and its data chunk's claim went unchecked.
+TEST(PlatformWave, AFileWithoutItsRiffChunkIsCheckedAlike) {
+  const TBytes riff = Wave(6, 1, 8000, 8, Ramp(16));
+  TBytes bare(riff.begin() + 8, riff.end());
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(DecodeWave(bare.data(), bare.size(), Device(), out)) << "SDL reads it";
+  const size_t dataLength = bare.size() - 16 - 4;
+  for (size_t i = 0; i < 4; ++i)
+    bare[dataLength + i] = 0xff;
+  TSdlAllocationWatch watch;
+  EXPECT_FALSE(DecodeWave(bare.data(), bare.size(), Device(), out));
+  EXPECT_LT(watch.Largest(), size_t{1} << 16);
+}
+
 // Found by the wave fuzzer: A-law at 15 MHz made SDL's resampler ask calloc for a negative count;
 // at 1 Hz, 4 KiB of samples would become hundreds of megabytes.
 TEST(PlatformWave, RatesNoSoundHardwarePlaysAreRefused) {

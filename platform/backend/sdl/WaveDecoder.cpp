@@ -16,7 +16,14 @@ bool ChunksFitTheStream(SDL_RWops* rw) {
   if (size < 0) return false;
   Uint8 header[12];
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || SDL_RWread(rw, header, 1, 12) != 12) return false;
-  Sint64 at = 12;
+  // SDL also takes a file that begins with the form type, without the RIFF chunk around it.
+  Sint64 at;
+  if (SDL_memcmp(header, "RIFF", 4) == 0)
+    at = 12;
+  else if (SDL_memcmp(header, "WAVE", 4) == 0)
+    at = 4;
+  else
+    return false;
   while (at + 8 <= size) {
     if (SDL_RWseek(rw, at, RW_SEEK_SET) != at || SDL_RWread(rw, header, 1, 8) != 8) return false;
     const Sint64 length = Le32(header + 4);
