@@ -61,7 +61,7 @@ void TCustomForm::SetClientSize(int width, int height) {
 
 void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   const int oldW = ClientWidth(), oldH = ClientHeight();
-  TWinControl::SetBounds(left, top, width, height);
+  TWinControl::SetBounds(left, top, std::min(width, MaxSide), std::min(height, MaxSide));
   if (ClientWidth() != oldW || ClientHeight() != oldH || !FSurface) ResizeSurface();
   if (FShownOnBackend) Backend().FormChanged(*this);
 }

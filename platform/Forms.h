@@ -27,6 +27,9 @@ class TCustomForm : public TWinControl {
   // bar of 23 pixels above that includes the top edge.
   static constexpr int FrameWidth = 4;
   static constexpr int CaptionHeight = 23;
+  // Window systems bound a window's size, and so a form's surface: a larger width or height is
+  // taken as this.
+  static constexpr int MaxSide = 8192;
 
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;

@@ -28,7 +28,12 @@ bool IsOrdinal(TPropKind k) {
 }  // namespace
 
 int64_t TPropInfo::OrdinalOf(const TPropValue& v) const {
-  if (const auto* i = std::get_if<int64_t>(&v)) return *i;
+  if (const auto* i = std::get_if<int64_t>(&v)) {
+    // A number names an enumeration's value only when it is one of them.
+    if (Kind == TPropKind::Enumeration && Idents && !Idents->NameOf(*i))
+      throw EReadError("Invalid property value " + std::to_string(*i) + " for " + Name);
+    return *i;
+  }
   if (const auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
   if (const auto* id = std::get_if<TIdent>(&v)) {
     if (Kind == TPropKind::Boolean) {
