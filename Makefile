@@ -35,6 +35,18 @@ test: build build-asan build-fuzz
 fuzz: build-fuzz
 	fuzz/run $(FUZZ_BUILD) $(SECONDS)
 
+# The demonstration's headless tour under valgrind: no error, nothing definitely lost.
+.PHONY: memcheck
+memcheck: build
+	cd $(BUILD)/tests && valgrind --tool=memcheck --leak-check=full \
+	  --errors-for-leak-kinds=definite --error-exitcode=1 ./demo_tests
+
+# The real program under a virtual X server, clicked at random: make soak MINUTES=10
+MINUTES ?= 2
+.PHONY: soak
+soak: build
+	scripts/soak $(MINUTES) $(BUILD)
+
 demo: build
 	@scripts/run-demo $(BUILD)
 

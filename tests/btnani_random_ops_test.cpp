@@ -241,8 +241,10 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
         if (!LeftHeld) Headless->MouseLeave(*Form);
       } else if (kind < 69) {
         boxes = WriteButton(bs, op);
-      } else if (kind < 91) {
+      } else if (kind < 89) {
         boxes = WriteImage(is, op);
+      } else if (kind < 91) {
+        WritePanel(*Panels[Pick(2)], op);
       } else if (kind < 93) {
         op << "button " << b->Left() << "," << b->Top() << " destroyed and made again";
         delete b;
@@ -427,6 +429,42 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
         op << "FileName '" << name << "'";
         Load(*img, name);
         return 0;
+      }
+    }
+  }
+
+  void WritePanel(TPanelBmpProbe& p, std::ostringstream& op) {
+    op << "panel " << p.Left() << ": ";
+    switch (Pick(4)) {
+      case 0: {
+        const bool v = Chance(30);
+        op << "AutoSize " << v;
+        p.SetAutoSize(v);
+        if (!v) p.SetBounds(p.Left(), 5, 105, 190);
+        break;
+      }
+      case 1: {
+        static const TPanelBevel cuts[] = {bvNone, bvLowered, bvRaised};
+        const TPanelBevel outer = PickOf(cuts), inner = PickOf(cuts);
+        op << "bevels " << outer << " " << inner;
+        p.SetBevelOuter(outer);
+        p.SetBevelInner(inner);
+        break;
+      }
+      case 2: {
+        const bool none = Chance(20);
+        op << "Picture " << (none ? "none" : "a picture");
+        p.SetPicture(none ? nullptr : MakeStripPicture(100, 180, {clOlive}).get());
+        break;
+      }
+      default: {
+        const std::string name = RandomFile();
+        op << "FileName '" << name << "'";
+        try {
+          p.SetFileName(name);
+        } catch (const EInvalidGraphic&) {
+          EXPECT_EQ(p.FileName(), "") << Where() << "a failed load of " << name;
+        }
       }
     }
   }
