@@ -12,8 +12,8 @@ namespace {
 
 const char* const kInvalidBitmap = "Bitmap image is not valid";
 
-// Far beyond any strip or background, small enough that a hostile header cannot make us
-// allocate gigabytes.
+// Far beyond any strip or background, small enough that a hostile header or an absurd size
+// cannot make us allocate gigabytes.
 constexpr int64_t kMaxSide = 32768;
 constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
@@ -135,6 +135,10 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == FWidth && height == FHeight) return;
+  // A bitmap made is bounded as a loaded one is: a control of absurd size cannot have gigabytes
+  // allocated for the canvas of its hit test.
+  if (width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxPixels)
+    throw EOutOfResources("Out of system resources");
   SDL_Surface* resized = Surface::Create(width, height);
   if (width > 0 && height > 0 && !resized) throw EOutOfResources("Out of system resources");
   if (resized && FSurface) {

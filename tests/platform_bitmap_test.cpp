@@ -502,6 +502,20 @@ TEST_F(PlatformBitmapTransparentColor, OnlyANewValueIsAChange) {
 
 class PlatformBitmapSize : public HeadlessTest {};
 
+TEST_F(PlatformBitmapSize, NoBitmapIsMadeBeyondTheBoundsOfALoadedOne) {
+  auto b = MakeStrip(2, 2, {clRed});
+  TSdlAllocationWatch watch;
+  EXPECT_THROW(b->SetSize(20000, 20000), EOutOfResources);
+  EXPECT_THROW(b->SetSize(40000, 1), EOutOfResources);
+  EXPECT_THROW(b->SetHeight(40000), EOutOfResources);
+  EXPECT_LT(watch.Largest(), size_t{1} << 20);
+  EXPECT_EQ(b->Width(), 2);
+  EXPECT_EQ(b->Canvas()->Pixels(1, 1), clRed);
+  // The widest that may be made.
+  b->SetSize(32768, 2);
+  EXPECT_EQ(b->Canvas()->Pixels(1, 1), clRed);
+}
+
 TEST_F(PlatformBitmapSize, ResizeKeepsWhatFitsAndFillsTheRestWhite) {
   TBitmap b;
   EXPECT_TRUE(b.Empty());
