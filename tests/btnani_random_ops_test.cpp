@@ -511,8 +511,25 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
     ASSERT_FALSE(drawing) << what << "FDrawing";
   }
 
+  // What the form shows at the top-right corner of a button's cell is the strip's pixel there,
+  // unless the frame copy leaves it out as transparent.
+  void CheckShown(const TOpsButton* b, const std::string& what) {
+    auto* strip = dynamic_cast<TBitmap*>(b->Picture()->Graphic());
+    if (!strip || strip->Empty()) return;
+    const int32_t w = strip->Width() / b->FrameCount(), h = strip->Height();
+    if (w == 0 || b->Width() != w || b->Height() != h) return;
+    const int32_t x0 = b->Frame() * w;
+    const TColor want = strip->Canvas()->Pixels(x0 + w - 1, 0);
+    if (b->Transparent() && want == strip->Canvas()->Pixels(x0, h - 1)) return;
+    // A panel that sized itself to a small picture cuts its buttons off.
+    const TPoint o = b->FormOrigin(), p = b->Parent()->FormOrigin();
+    if (o.X + w > p.X + b->Parent()->Width() || o.Y >= p.Y + b->Parent()->Height()) return;
+    ASSERT_EQ(FormPixel(o.X + w - 1, o.Y), want) << what << "frame " << b->Frame() << " shown";
+  }
+
   void CheckAll(size_t boxesBefore, size_t boxesExpected) {
     const std::string where = Where() + Op + ": ";
+    Settle();
     ASSERT_TRUE(GroupSyncEnabled) << where;
     ASSERT_EQ(Headless->Boxes.size(), boxesBefore + boxesExpected) << where << "error boxes";
     for (size_t i = boxesBefore; i < Headless->Boxes.size(); ++i)
@@ -525,6 +542,7 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
       CheckFrameModel(s.Btn, s.Btn->FTimer, s.Btn->FDrawing, what);
       ASSERT_TRUE(FrameAllowed(s)) << what << "frame " << s.Btn->Frame() << " of "
                                    << s.Btn->FrameCount() << ", type " << int{s.Btn->BtnType()};
+      CheckShown(s.Btn, what);
     }
     for (const TImageSlot& s : Images)
       CheckFrameModel(s.Img, s.Img->FTimer, s.Img->FDrawing,
