@@ -157,11 +157,19 @@ void TSdlBackend::Wait(std::optional<uint64_t> deadline) {
 }
 
 bool TSdlBackend::DeliverInput() {
+  // Fetching events from the display costs a handful of system calls. The loop asks in each of
+  // its rounds; rounds within one millisecond make do with what was fetched (a wait fetches
+  // anyway), which spares an animation two fetches per frame.
+  const uint64_t now = Now();
+  if (now != FLastPump) {
+    SDL_PumpEvents();
+    FLastPump = now;
+  }
   bool delivered = false;
   SDL_Event event;
   // Handlers may run nested loops that poll in turn, or destroy forms: each event looks up its
   // form afresh.
-  while (SDL_PollEvent(&event))
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     delivered = Deliver(event) || delivered;
   return delivered;
 }
