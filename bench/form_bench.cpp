@@ -16,6 +16,13 @@
 
 namespace {
 
+// Form1 leaves its hint handler with the application, as the program's one form may.
+void DestroyForm1() {
+  delete Form1;
+  Form1 = nullptr;
+  Application->OnHint = nullptr;
+}
+
 void ParseDescription(benchmark::State& state) {
   const std::string text = Unit1FormText;
   for (auto _ : state)
@@ -28,10 +35,34 @@ void CreateForm1(benchmark::State& state) {
   for (auto _ : state) {
     Application->CreateForm(Form1);
     state.PauseTiming();
-    delete Form1;
-    Form1 = nullptr;
+    DestroyForm1();
     state.ResumeTiming();
   }
+}
+
+// One step of BtnAni1's hover animation on the demonstration form: a transparent button repainted
+// over its panel's picture, idle processing with the pointer on it.
+void HoverStep(benchmark::State& state) {
+  THeadlessBackend& backend = InstallHeadlessBackend();
+  Application->CreateForm(Form1);
+  Form1->Show();
+  backend.MouseMove(*Form1, 50, 47);
+  for (int i = 0; i < 6; ++i)
+    backend.Advance(150);
+  if (!Form1->BtnAni1->Play()) state.SkipWithError("BtnAni1 does not animate");
+  int64_t rects = 0, pixels = 0;
+  for (auto _ : state) {
+    backend.Advance(150);
+    rects += int64_t(backend.Presented.size());
+    for (const TRect& r : backend.Presented)
+      pixels += int64_t{r.Width()} * r.Height();
+    backend.Presented.clear();
+  }
+  state.counters["presented_rects"] =
+      benchmark::Counter(double(rects), benchmark::Counter::kAvgIterations);
+  state.counters["presented_px"] =
+      benchmark::Counter(double(pixels), benchmark::Counter::kAvgIterations);
+  DestroyForm1();
 }
 
 // The same eight bitmap files decoded from memory and converted to the surfaces' format.
@@ -55,6 +86,7 @@ void DecodePictures(benchmark::State& state) {
 
 BENCHMARK(ParseDescription)->Name("form/parse description")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CreateForm1)->Name("form/create Form1")->Unit(benchmark::kMicrosecond);
+BENCHMARK(HoverStep)->Name("form/hover step");
 BENCHMARK(DecodePictures)->Name("bare/decode 8 pictures")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

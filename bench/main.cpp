@@ -94,6 +94,7 @@ const std::vector<TRow> kRows = {
   {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "step/1 button", "", 1000, "1000 x step, 1 button", kNoGoal, "grows with the area"},
   {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "bare/1000 blits", "", 1, "1000 SDL_BlitSurface, 1000 strips", kNoGoal, "(what the loop adds)"},
   {"step, 1 button, transparent", TKind::Time, "step/1 button, transparent", "", "step/1 button", "", 1, "step, 1 button, plain", kNoGoal, "(a fresh frame bitmap)"},
+  {"step, demonstration: BtnAni1 hovered", TKind::Time, "form/hover step", "", "step/1 button, transparent", "", 1, "step, 1 button, transparent", kNoGoal, "(its panel's picture under it)"},
   {"allocations per step, plain, 1 button", TKind::Counter, "step/1 button", "allocs", nullptr, "", 1, "", 0, "0"},
   {"allocations per step, plain, 1000 buttons", TKind::Counter, "step/1000 buttons", "allocs", nullptr, "", 1, "", 0, "0"},
   {"allocations per step, transparent", TKind::Counter, "step/1 button, transparent", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
