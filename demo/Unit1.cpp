@@ -36,7 +36,9 @@ void TForm1::FormCreate(TObject*) {
   Application->OnHint = [this](TObject* s) { MyOnHint(s); };
 }
 
-void TForm1::MyOnHint(TObject*) { PanelHint->SetCaption(Application->Hint()); }
+void TForm1::MyOnHint(TObject*) {
+  PanelHint->SetCaption(Application->Hint());
+}
 
 void TForm1::BtnClick(TObject* Sender) {
   PanelClick->SetCaption(static_cast<TControl*>(Sender)->Hint() + " Button Clicked");

@@ -28,7 +28,8 @@ TBinary PictureData(const std::string& file) {
   TBinary data{static_cast<uint8_t>(kind.size())};
   data.insert(data.end(), kind.begin(), kind.end());
   const auto n = static_cast<uint32_t>(file.size());
-  for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(n >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    data.push_back(static_cast<uint8_t>(n >> (8 * i)));
   data.insert(data.end(), file.begin(), file.end());
   return data;
 }

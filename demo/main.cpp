@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   // For measuring start-up: the program ends once its first frame is on screen.
-  const bool exitAfterFirstFrame = argc > 1 && std::strcmp(argv[1], "--exit-after-first-frame") == 0;
+  const bool exitAfterFirstFrame =
+      argc > 1 && std::strcmp(argv[1], "--exit-after-first-frame") == 0;
   std::string error;
   if (!InstallSdlBackend(error)) {
     std::fprintf(stderr, "demo: %s\n", error.c_str());
