@@ -63,3 +63,17 @@ void WriteFile(const std::string& path, const TBinary& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
 }
+
+std::string StoredValue(TComponent& c, const std::string& name) {
+  for (const auto& [n, v] : StoredProperties(c))
+    if (n == name) return v;
+  return {};
+}
+
+void LoadStored(TComponent& c, const std::vector<std::pair<std::string, TPropValue>>& values) {
+  c.SetLoading();
+  for (const TPropInfo& p : c.PublishedProperties())
+    for (const auto& [name, value] : values)
+      if (name == p.Name) p.Set(c, value);
+  c.Loaded();
+}

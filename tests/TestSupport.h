@@ -41,3 +41,7 @@ std::unique_ptr<TPicture> MakeStripPicture(int frameWidth, int height,
                                            const std::vector<TColor>& colors,
                                            const std::vector<TColor>& corners = {});
 void WriteFile(const std::string& path, const TBinary& bytes);
+// The value text stored for a property, empty when it is not stored.
+std::string StoredValue(TComponent& c, const std::string& name);
+// Applies stored values the way the form reader does: marked as loading, in table order.
+void LoadStored(TComponent& c, const std::vector<std::pair<std::string, TPropValue>>& values);

@@ -7,19 +7,6 @@ namespace {
 
 class BtnAniProps : public BtnAniTest {
  protected:
-  static std::string StoredValue(TComponent& c, const std::string& name) {
-    for (const auto& [n, v] : StoredProperties(c))
-      if (n == name) return v;
-    return {};
-  }
-  // Applies stored values the way the form reader does: marked as loading, in table order.
-  static void Load(TComponent& c, const std::vector<std::pair<std::string, TPropValue>>& values) {
-    c.SetLoading();
-    for (const TPropInfo& p : c.PublishedProperties())
-      for (const auto& [name, value] : values)
-        if (name == p.Name) p.Set(c, value);
-    c.Loaded();
-  }
   TBtnAniProbe* NewBare() {
     auto* b = new TBtnAniProbe(Form);
     b->SetParent(Form);
@@ -108,21 +95,21 @@ TEST_F(BtnAniProps, EnabledIsReadAndWrittenThroughTheButtonsOwnFlag) {
 TEST_F(BtnAniProps, StoredPushButtonsLoadUpWithTheirRestingFrame) {
   auto strip = MakeStripPicture(20, 20, Colors(10), std::vector<TColor>(10, clBlue));
   auto* b = NewBare();
-  Load(*b, {{"Width", int64_t{20}},
-            {"Height", int64_t{20}},
-            {"Interval", int64_t{150}},
-            {"FrameCount", int64_t{10}},
-            {"StartFrame", int64_t{4}},
-            {"StopFrame", int64_t{9}},
-            {"Frame", int64_t{3}},
-            {"Play", TIdent{"False"}},
-            {"Picture", strip->Data()},
-            {"Transparent", TIdent{"True"}},
-            {"TransparentColor", int64_t{50266112}},
-            {"Checked", TIdent{"False"}},
-            {"SndOnClicking", TempPath("click.wav")},
-            {"Down", TIdent{"True"}},
-            {"GroupIndex", int64_t{1}}});
+  LoadStored(*b, {{"Width", int64_t{20}},
+                  {"Height", int64_t{20}},
+                  {"Interval", int64_t{150}},
+                  {"FrameCount", int64_t{10}},
+                  {"StartFrame", int64_t{4}},
+                  {"StopFrame", int64_t{9}},
+                  {"Frame", int64_t{3}},
+                  {"Play", TIdent{"False"}},
+                  {"Picture", strip->Data()},
+                  {"Transparent", TIdent{"True"}},
+                  {"TransparentColor", int64_t{50266112}},
+                  {"Checked", TIdent{"False"}},
+                  {"SndOnClicking", TempPath("click.wav")},
+                  {"Down", TIdent{"True"}},
+                  {"GroupIndex", int64_t{1}}});
   EXPECT_EQ(b->Frame(), 3);
   EXPECT_EQ(b->StartFrame(), 4);
   EXPECT_EQ(b->StopFrame(), 9);
@@ -137,16 +124,16 @@ TEST_F(BtnAniProps, StoredPushButtonsLoadUpWithTheirRestingFrame) {
 TEST_F(BtnAniProps, StoredCheckBoxesGetTheirRangeAgainWithTheTypeAndRestUnchecked) {
   auto strip = MakeStripPicture(20, 20, Colors(12));
   auto* b = NewBare();
-  Load(*b, {{"Interval", int64_t{150}},
-            {"FrameCount", int64_t{12}},
-            {"StartFrame", int64_t{6}},
-            {"StopFrame", int64_t{11}},
-            {"Play", TIdent{"False"}},
-            {"AutoSize", TIdent{"True"}},
-            {"Picture", strip->Data()},
-            {"Checked", TIdent{"False"}},
-            {"BtnType", TIdent{"bbChkBox"}},
-            {"GroupIndex", int64_t{1}}});
+  LoadStored(*b, {{"Interval", int64_t{150}},
+                  {"FrameCount", int64_t{12}},
+                  {"StartFrame", int64_t{6}},
+                  {"StopFrame", int64_t{11}},
+                  {"Play", TIdent{"False"}},
+                  {"AutoSize", TIdent{"True"}},
+                  {"Picture", strip->Data()},
+                  {"Checked", TIdent{"False"}},
+                  {"BtnType", TIdent{"bbChkBox"}},
+                  {"GroupIndex", int64_t{1}}});
   EXPECT_EQ(b->BtnType(), bbChkBox);
   EXPECT_EQ(b->StartFrame(), 6);
   EXPECT_EQ(b->StopFrame(), 11);

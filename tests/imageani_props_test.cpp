@@ -12,20 +12,6 @@ class ImageAniProps : public HeadlessTest {
     img->SetParent(Form);
     return img;
   }
-  // The value text stored for a property, empty when it is not stored.
-  static std::string StoredValue(TComponent& c, const std::string& name) {
-    for (const auto& [n, v] : StoredProperties(c))
-      if (n == name) return v;
-    return {};
-  }
-  // Applies stored values the way the form reader does: marked as loading, in table order.
-  static void Load(TComponent& c, const std::vector<std::pair<std::string, TPropValue>>& values) {
-    c.SetLoading();
-    for (const TPropInfo& p : c.PublishedProperties())
-      for (const auto& [name, value] : values)
-        if (name == p.Name) p.Set(c, value);
-    c.Loaded();
-  }
 };
 
 TEST_F(ImageAniProps, TableHoldsTheFortyThreePropertiesInStoredOrder) {
@@ -119,17 +105,17 @@ TEST_F(ImageAniProps, PictureDataIsStoredForAStripAndTransparentColourAsANumber)
 TEST_F(ImageAniProps, LoadingAppliesFrameCountBeforeThePictureAndPlayStartsTheAnimation) {
   auto strip = MakeStripPicture(40, 35, std::vector<TColor>(10, clRed), {clBlue});
   auto* img = NewImage();
-  Load(*img, {{"Interval", int64_t{150}},
-              {"FrameCount", int64_t{10}},
-              {"StartFrame", int64_t{4}},
-              {"StopFrame", int64_t{9}},
-              {"Frame", int64_t{13}},
-              {"Play", TIdent{"True"}},
-              {"Width", int64_t{40}},
-              {"Height", int64_t{35}},
-              {"Picture", strip->Data()},
-              {"Transparent", TIdent{"True"}},
-              {"TransparentColor", int64_t{50266112}}});
+  LoadStored(*img, {{"Interval", int64_t{150}},
+                    {"FrameCount", int64_t{10}},
+                    {"StartFrame", int64_t{4}},
+                    {"StopFrame", int64_t{9}},
+                    {"Frame", int64_t{13}},
+                    {"Play", TIdent{"True"}},
+                    {"Width", int64_t{40}},
+                    {"Height", int64_t{35}},
+                    {"Picture", strip->Data()},
+                    {"Transparent", TIdent{"True"}},
+                    {"TransparentColor", int64_t{50266112}}});
   EXPECT_EQ(img->FrameCount(), 10);
   EXPECT_EQ(img->StartFrame(), 4);
   EXPECT_EQ(img->StopFrame(), 9);
@@ -143,7 +129,7 @@ TEST_F(ImageAniProps, LoadingAppliesFrameCountBeforeThePictureAndPlayStartsTheAn
 
 TEST_F(ImageAniProps, ARangeWhoseStopFrameIsZeroLoadsAsTheWholeStrip) {
   auto* img = NewImage();
-  Load(*img, {{"FrameCount", int64_t{6}}, {"Frame", int64_t{8}}});
+  LoadStored(*img, {{"FrameCount", int64_t{6}}, {"Frame", int64_t{8}}});
   EXPECT_EQ(img->StartFrame(), 0);
   EXPECT_EQ(img->StopFrame(), 5);
   EXPECT_EQ(img->Frame(), 2) << "taken modulo FrameCount";
