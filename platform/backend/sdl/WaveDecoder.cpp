@@ -62,7 +62,7 @@ bool LoadWave(SDL_RWops* rw, TWave& wave) {
   }
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &wave.Spec, &samples, &length)) return false;
+  if (!SDL_LoadWAV_RW(rw, 1, &wave.Audio, &samples, &length)) return false;
   wave.Samples.reset(samples);
   wave.Length = length;
   return length > 0;
@@ -71,10 +71,10 @@ bool LoadWave(SDL_RWops* rw, TWave& wave) {
 bool ConvertWave(const TWave& wave, const SDL_AudioSpec& device, std::vector<uint8_t>& out) {
   out.clear();
   if (!wave.Samples || wave.Length == 0 || wave.Length > INT_MAX ||
-      !ConversionFits(wave.Spec, wave.Length, device))
+      !ConversionFits(wave.Audio, wave.Length, device))
     return false;
   const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-      SDL_NewAudioStream(wave.Spec.format, wave.Spec.channels, wave.Spec.freq, device.format,
+      SDL_NewAudioStream(wave.Audio.format, wave.Audio.channels, wave.Audio.freq, device.format,
                          device.channels, device.freq),
       SDL_FreeAudioStream);
   if (!stream ||

@@ -12,7 +12,7 @@
 
 // A wave file as SDL decodes it: the samples in the file's own format.
 struct TWave {
-  SDL_AudioSpec Spec{};
+  SDL_AudioSpec Audio{};
   std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> Samples{nullptr, SDL_FreeWAV};
   Uint32 Length = 0;
 };
