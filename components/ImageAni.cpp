@@ -238,11 +238,7 @@ TRect TImageAni::DestRect() const {
 
 void TImageAni::Paint() {
   TCanvas* canvas = Canvas();
-  if (ComponentState().Contains(csDesigning)) {
-    canvas->Pen.Style = psDash;
-    canvas->Brush.Style = bsClear;
-    canvas->Rectangle(0, 0, Width(), Height());
-  }
+  PaintDesignOutline(*canvas);
   TBitmap* strip = FPicture->Bitmap();
   if (strip->Empty() || FDrawing) return;
 

@@ -193,6 +193,13 @@ TCanvas* TGraphicControl::Canvas() {
   return &FCanvas;
 }
 
+void TGraphicControl::PaintDesignOutline(TCanvas& canvas) {
+  if (!ComponentState().Contains(csDesigning)) return;
+  canvas.Pen.Style = psDash;
+  canvas.Brush.Style = bsClear;
+  canvas.Rectangle(0, 0, Width(), Height());
+}
+
 void TGraphicControl::PaintOn(SDL_Surface* surface, TPoint origin, const TRect& clip) {
   FCanvas.Bind(surface, origin, clip);
   FCanvas.Pen = TPen{};

@@ -182,6 +182,9 @@ class TGraphicControl : public TControl {
   // set up afresh at every request, so drawing lands where the control is now.
   TCanvas* Canvas();
   virtual void Paint() {}
+  // In a form designer: a dashed outline of the control with a clear brush, in the canvas's
+  // current pen colour, so that a control showing nothing can still be found.
+  void PaintDesignOutline(TCanvas& canvas);
 
   // The platform's paint cycle: draws the control through a canvas bound for it.
   void PaintOn(SDL_Surface* surface, TPoint origin, const TRect& clip);

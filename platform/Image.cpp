@@ -77,11 +77,7 @@ TRect TImage::DestRect() const {
 
 void TImage::Paint() {
   TCanvas* canvas = Canvas();
-  if (ComponentState().Contains(csDesigning)) {
-    canvas->Pen.Style = psDash;
-    canvas->Brush.Style = bsClear;
-    canvas->Rectangle(0, 0, Width(), Height());
-  }
+  PaintDesignOutline(*canvas);
   struct TRestore {
     bool& Flag;
     bool Saved;
