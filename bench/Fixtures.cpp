@@ -2,7 +2,9 @@
 
 #include <SDL_surface.h>
 
-#include "EventLoop.h"
+#include <BitmapControls/EventLoop.h>
+
+using namespace bc;
 
 namespace Bench {
 

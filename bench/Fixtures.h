@@ -4,11 +4,13 @@
 
 #include <memory>
 
-#include "Bitmap.h"
-#include "BtnAni.h"
-#include "Forms.h"
-#include "HeadlessBackend.h"
-#include "ImageAni.h"
+#include <BitmapControls/Bitmap.h>
+#include <BitmapControls/BtnAni.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/ImageAni.h>
+
+using namespace bc;
 
 namespace Bench {
 

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "FormText.h"
-#include "HeadlessBackend.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/FormText.h>
+#include <BitmapControls/HeadlessBackend.h>
 #include "Unit1.h"
+
+using namespace bc;
 
 namespace {
 

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/Surface.h>
 #include "Counting.h"
-#include "EventLoop.h"
 #include "Fixtures.h"
-#include "Surface.h"
+
+using namespace bc;
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "Backend.h"
-#include "EventLoop.h"
-#include "ExtCtrls.h"
+#include <BitmapControls/Backend.h>
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/ExtCtrls.h>
+
+using namespace bc;
 
 namespace {
 

@@ -9,15 +9,9 @@ set(BITMAPCONTROLS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BitmapControls)
 install(TARGETS platform platform_headless platform_sdl components
   EXPORT BitmapControlsTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${BITMAPCONTROLS_INCLUDE_DIR})
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The sources include each other's headers by bare name: they share one folder, kept apart from
-# other libraries' headers of the same names.
-file(GLOB BITMAPCONTROLS_HEADERS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/platform/*.h
-  ${PROJECT_SOURCE_DIR}/platform/backend/headless/*.h
-  ${PROJECT_SOURCE_DIR}/platform/backend/sdl/*.h
-  ${PROJECT_SOURCE_DIR}/components/*.h)
+get_property(BITMAPCONTROLS_HEADERS GLOBAL PROPERTY BC_PUBLIC_HEADERS)
 install(FILES ${BITMAPCONTROLS_HEADERS} DESTINATION ${BITMAPCONTROLS_INCLUDE_DIR})
 
 install(EXPORT BitmapControlsTargets

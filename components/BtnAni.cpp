@@ -1,7 +1,9 @@
-#include "BtnAni.h"
+#include <BitmapControls/BtnAni.h>
 
-#include "MMSystem.h"
-#include "SysUtils.h"
+#include <BitmapControls/MMSystem.h>
+#include <BitmapControls/SysUtils.h>
+
+namespace bc {
 
 bool SoundsOn = true;
 bool GroupSyncEnabled = true;
@@ -249,3 +251,5 @@ void TBtnAni::SetHintOn(const std::string& Value) {
 void TBtnAni::SetHintOff(const std::string& Value) {
   FHintOff = IsBlankStr(Value) ? std::string() : Value;
 }
+
+}  // namespace bc

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ImageAni.h"
+#include <BitmapControls/ImageAni.h>
+
+namespace bc {
 
 enum TBtnAniType : uint8_t { bbBtn = 0, bbChkBox = 1 };
 
@@ -110,3 +112,5 @@ class TBtnAni : public TImageAni {
   }
   int32_t RestFrame() const;
 };
+
+}  // namespace bc

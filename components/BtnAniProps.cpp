@@ -1,7 +1,9 @@
 // The published properties of TBtnAni: those of TImageAni, five of them with a change, then the
 // button's own in stored order.
 
-#include "BtnAni.h"
+#include <BitmapControls/BtnAni.h>
+
+namespace bc {
 
 const TPropList& TBtnAni::ClassProperties() {
   using C = TBtnAni;
@@ -41,3 +43,5 @@ const TPropList& TBtnAni::ClassProperties() {
   }();
   return props;
 }
+
+}  // namespace bc

@@ -1,8 +1,10 @@
-#include "ImageAni.h"
+#include <BitmapControls/ImageAni.h>
 
-#include "Dialogs.h"
-#include "EventLoop.h"
-#include "Forms.h"
+#include <BitmapControls/Dialogs.h>
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/Forms.h>
+
+namespace bc {
 
 TImageAni::TImageAni(TComponent* AOwner) : TGraphicControl(AOwner) {
   // Fields are written directly: construction raises no event and starts no timer.
@@ -324,3 +326,5 @@ void TImageAni::Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentD
   }
   if (OnProgress) OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
 }
+
+}  // namespace bc

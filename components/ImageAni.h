@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "Controls.h"
-#include "ExtCtrls.h"
-#include "Graphics.h"
+#include <BitmapControls/Controls.h>
+#include <BitmapControls/ExtCtrls.h>
+#include <BitmapControls/Graphics.h>
+
+namespace bc {
 
 class TImageAni : public TGraphicControl {
  public:
@@ -104,3 +106,5 @@ class TImageAni : public TGraphicControl {
 // Makes Dest's bitmap a DestRect-sized copy of SourceRect of Source's bitmap, with Source's
 // Transparent flag; the copy's transparent colour stays automatic.
 void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source, const TRect& SourceRect);
+
+}  // namespace bc

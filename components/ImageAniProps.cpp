@@ -1,6 +1,8 @@
 // The published properties of TImageAni in stored order.
 
-#include "ImageAni.h"
+#include <BitmapControls/ImageAni.h>
+
+namespace bc {
 
 const TPropList& TImageAni::ClassProperties() {
   using C = TImageAni;
@@ -51,3 +53,5 @@ const TPropList& TImageAni::ClassProperties() {
   }();
   return props;
 }
+
+}  // namespace bc

@@ -1,6 +1,8 @@
-#include "PanelBmp.h"
+#include <BitmapControls/PanelBmp.h>
 
-#include "SysUtils.h"
+#include <BitmapControls/SysUtils.h>
+
+namespace bc {
 
 TPanelBmp::TPanelBmp(TComponent* AOwner) : TPanel(AOwner) {
   FPainting = false;
@@ -111,3 +113,5 @@ const TPropList& TPanelBmp::ClassProperties() {
   }();
   return props;
 }
+
+}  // namespace bc

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "Image.h"
-#include "Panel.h"
+#include <BitmapControls/Image.h>
+#include <BitmapControls/Panel.h>
+
+namespace bc {
 
 class TPanelBmp : public TPanel {
  public:
@@ -39,3 +41,5 @@ class TPanelBmp : public TPanel {
   TImage* FImage = nullptr;
   bool FPainting = false;
 };
+
+}  // namespace bc

@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
-#include "Streaming.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Streaming.h>
+
+using namespace bc;
 
 TForm1* Form1 = nullptr;
 

@@ -2,36 +2,36 @@
 // The demonstration form: two groups of animated buttons on two bitmap panels, and two status
 // lines that report the hint under the pointer and the push buttons' clicks, entries and exits.
 
-#include "BtnAni.h"
-#include "Forms.h"
-#include "Label.h"
-#include "Panel.h"
-#include "PanelBmp.h"
+#include <BitmapControls/BtnAni.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/Label.h>
+#include <BitmapControls/Panel.h>
+#include <BitmapControls/PanelBmp.h>
 
-class TForm1 : public TForm {
+class TForm1 : public bc::TForm {
  public:
   // Creates the form from its description, which the program carries compiled in.
-  explicit TForm1(TComponent* AOwner);
+  explicit TForm1(bc::TComponent* AOwner);
   const char* ClassName() const override { return "TForm1"; }
 
-  TPanel* PanelHint = nullptr;
-  TPanel* PanelClick = nullptr;
-  TPanelBmp* PanelBmp1 = nullptr;
-  TBtnAni* BtnAni1 = nullptr;
-  TBtnAni* BtnAni2 = nullptr;
-  TBtnAni* BtnAni3 = nullptr;
-  TLabel* Label1 = nullptr;
-  TPanelBmp* PnlPrim = nullptr;
-  TBtnAni* BtnAni6 = nullptr;
-  TBtnAni* BtnAni4 = nullptr;
-  TBtnAni* BtnAni5 = nullptr;
-  TLabel* Label2 = nullptr;
+  bc::TPanel* PanelHint = nullptr;
+  bc::TPanel* PanelClick = nullptr;
+  bc::TPanelBmp* PanelBmp1 = nullptr;
+  bc::TBtnAni* BtnAni1 = nullptr;
+  bc::TBtnAni* BtnAni2 = nullptr;
+  bc::TBtnAni* BtnAni3 = nullptr;
+  bc::TLabel* Label1 = nullptr;
+  bc::TPanelBmp* PnlPrim = nullptr;
+  bc::TBtnAni* BtnAni6 = nullptr;
+  bc::TBtnAni* BtnAni4 = nullptr;
+  bc::TBtnAni* BtnAni5 = nullptr;
+  bc::TLabel* Label2 = nullptr;
 
-  void FormCreate(TObject* Sender);
-  void MyOnHint(TObject* Sender);
-  void BtnClick(TObject* Sender);
-  void BtnLeave(TObject* Sender);
-  void BtnEnter(TObject* Sender);
+  void FormCreate(bc::TObject* Sender);
+  void MyOnHint(bc::TObject* Sender);
+  void BtnClick(bc::TObject* Sender);
+  void BtnLeave(bc::TObject* Sender);
+  void BtnEnter(bc::TObject* Sender);
 };
 
 extern TForm1* Form1;

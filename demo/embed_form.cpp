@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "FormText.h"
+#include <BitmapControls/FormText.h>
+
+using namespace bc;
 
 namespace {
 

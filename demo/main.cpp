@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "SdlBackend.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/SdlBackend.h>
 #include "Unit1.h"
+
+using namespace bc;
 
 int main(int argc, char** argv) {
   // For measuring start-up: the program ends once its first frame is on screen.

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <string>
 
-#include "Forms.h"
-#include "ImageAni.h"
-#include "Picture.h"
-#include "SdlBackend.h"
-#include "SysUtils.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/ImageAni.h>
+#include <BitmapControls/Picture.h>
+#include <BitmapControls/SdlBackend.h>
+#include <BitmapControls/SysUtils.h>
+
+using namespace bc;
 
 #ifndef VIEWER_DEFAULT_STRIP
 #define VIEWER_DEFAULT_STRIP "viewer_strip.bmp"

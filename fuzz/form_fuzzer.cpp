@@ -11,17 +11,20 @@
 #include <fstream>
 #include <string>
 
-#include "BtnAni.h"
-#include "EventLoop.h"
-#include "FormText.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "HeadlessBackend.h"
-#include "ImageAni.h"
-#include "Label.h"
-#include "Panel.h"
-#include "PanelBmp.h"
-#include "Streaming.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/BtnAni.h>
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/FormText.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/Graphics.h>
+#include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/ImageAni.h>
+#include <BitmapControls/Label.h>
+#include <BitmapControls/Panel.h>
+#include <BitmapControls/PanelBmp.h>
+#include <BitmapControls/Streaming.h>
+
+using namespace bc;
 
 namespace {
 

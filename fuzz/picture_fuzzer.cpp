@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "EventLoop.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "HeadlessBackend.h"
-#include "ImageAni.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/Graphics.h>
+#include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/ImageAni.h>
+
+using namespace bc;
 
 namespace {
 

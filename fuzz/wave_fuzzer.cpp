@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "WaveDecoder.h"
+#include <BitmapControls/WaveDecoder.h>
+
+using namespace bc;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TWave wave;

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "BtnAni.h"
-#include "SysUtils.h"
+#include <BitmapControls/BtnAni.h>
+#include <BitmapControls/SysUtils.h>
 #include "TestSupport.h"
+
+using namespace bc;
 
 class TBtnAniProbe : public TBtnAni {
  public:

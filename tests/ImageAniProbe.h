@@ -5,7 +5,9 @@
 
 #include <vector>
 
-#include "ImageAni.h"
+#include <BitmapControls/ImageAni.h>
+
+using namespace bc;
 
 class TImageAniProbe : public TImageAni {
  public:

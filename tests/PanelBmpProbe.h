@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "PanelBmp.h"
+#include <BitmapControls/PanelBmp.h>
 #include "PanelTestSupport.h"
 #include "TestSupport.h"
+
+using namespace bc;
 
 class TPanelBmpProbe : public TPanelBmp {
  public:

@@ -3,12 +3,17 @@
 
 #include <ostream>
 
-#include "Surface.h"
-#include "Types.h"
+#include <BitmapControls/Surface.h>
+#include <BitmapControls/Types.h>
 
+using namespace bc;
+
+namespace bc {
+// Found by argument-dependent lookup, so it lives beside TRect.
 inline void PrintTo(const TRect& r, std::ostream* os) {
   *os << "(" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
 }
+}  // namespace bc
 
 // The smallest rectangle holding every pixel of colour c within r of surface s; empty for none.
 inline TRect ColorExtent(const SDL_Surface* s, const TRect& r, TColor c) {

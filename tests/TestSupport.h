@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "EventLoop.h"
-#include "Forms.h"
-#include "Graphics.h"
-#include "HeadlessBackend.h"
-#include "Surface.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/Graphics.h>
+#include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/Surface.h>
+
+using namespace bc;
 
 class HeadlessTest : public ::testing::Test {
  protected:

@@ -1,8 +1,10 @@
 // Button types, frame layouts, the frame-count rule and the writers of Enabled, Checked and
 // BtnType.
 
+#include <BitmapControls/EventLoop.h>
 #include "BtnAniProbe.h"
-#include "EventLoop.h"
+
+using namespace bc;
 
 namespace {
 

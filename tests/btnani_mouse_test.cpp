@@ -1,8 +1,10 @@
 // The button under the mouse: entry and exit, press, release, click, double clicks, capture,
 // transparent pixels and the disabled state, with the events and sounds in their order.
 
+#include <BitmapControls/EventLoop.h>
 #include "BtnAniProbe.h"
-#include "EventLoop.h"
+
+using namespace bc;
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include <ostream>
 #include <string>
 
-#include "Bitmap.h"
+#include <BitmapControls/Bitmap.h>
+
+using namespace bc;
 
 namespace {
 

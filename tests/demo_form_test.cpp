@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
-#include "Streaming.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Streaming.h>
 #include "TestSupport.h"
 #include "Unit1.h"
+
+using namespace bc;
 
 namespace {
 

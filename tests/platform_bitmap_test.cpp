@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include <BitmapControls/Graphics.h>
+#include <BitmapControls/SysUtils.h>
 #include "SdlAllocationWatch.h"
-#include "SysUtils.h"
 #include "TestSupport.h"
+
+using namespace bc;
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
-#include "Graphics.h"
+#include <BitmapControls/Controls.h>
+#include <BitmapControls/Graphics.h>
 #include "TestSupport.h"
+
+using namespace bc;
 
 using ::testing::ElementsAreArray;
 

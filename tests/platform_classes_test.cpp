@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "Classes.h"
-#include "Controls.h"
-#include "Properties.h"
-#include "SysUtils.h"
+#include <BitmapControls/Classes.h>
+#include <BitmapControls/Controls.h>
+#include <BitmapControls/Properties.h>
+#include <BitmapControls/SysUtils.h>
 #include "TestSupport.h"
+
+using namespace bc;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -1,9 +1,12 @@
 // What a form description may ask of the window system, and what the form fuzzer found.
 
-#include "Panel.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Panel.h>
+#include <BitmapControls/Streaming.h>
 #include "SdlAllocationWatch.h"
-#include "Streaming.h"
 #include "TestSupport.h"
+
+using namespace bc;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // TLabel: the caption in its font and colour with its alignment, the background, parent colour
 // and font, AutoSize and the property table.
 
-#include "Label.h"
+#include <BitmapControls/Label.h>
 #include "PanelTestSupport.h"
 #include "TestSupport.h"
+
+using namespace bc;
 
 namespace {
 

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "EventLoop.h"
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "HeadlessBackend.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Dialogs.h>
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/ExtCtrls.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/HeadlessBackend.h>
 #include "TestSupport.h"
+
+using namespace bc;
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

@@ -1,10 +1,12 @@
 // Alignment of children in windowed controls: the order of the sides, the client area inside a
 // panel's frame, and when the children are placed again.
 
-#include "Image.h"
-#include "Panel.h"
+#include <BitmapControls/Image.h>
+#include <BitmapControls/Panel.h>
 #include "PanelTestSupport.h"
 #include "TestSupport.h"
+
+using namespace bc;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // TImage, the picture control of panels: unscaled, centred and stretched drawing, AutoSize,
 // transparency and the repaint on every picture change.
 
-#include "Image.h"
-#include "Panel.h"
+#include <BitmapControls/Image.h>
+#include <BitmapControls/Panel.h>
 #include "PanelTestSupport.h"
 #include "TestSupport.h"
+
+using namespace bc;
 
 namespace {
 

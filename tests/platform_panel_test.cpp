@@ -1,9 +1,11 @@
 // TPanel: defaults, bevels, border and frame on pixels, the caption, fonts, tab order and the
 // property table.
 
-#include "Panel.h"
+#include <BitmapControls/Panel.h>
 #include "PanelTestSupport.h"
 #include "TestSupport.h"
+
+using namespace bc;
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
-#include "SysUtils.h"
+#include <BitmapControls/Graphics.h>
+#include <BitmapControls/SysUtils.h>
 #include "TestSupport.h"
+
+using namespace bc;
 
 using ::testing::ElementsAre;
 

@@ -1,9 +1,12 @@
 // Form descriptions: the text format, the reader through the class registry and the property
 // tables, and the writer.
 
-#include "ImageAni.h"
-#include "Streaming.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/ImageAni.h>
+#include <BitmapControls/Streaming.h>
 #include "TestSupport.h"
+
+using namespace bc;
 
 namespace {
 

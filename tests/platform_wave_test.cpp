@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <BitmapControls/WaveDecoder.h>
 #include "SdlAllocationWatch.h"
-#include "WaveDecoder.h"
+
+using namespace bc;
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "Bitmap.h"
+#include <BitmapControls/Bitmap.h>
+
+using namespace bc;
 
 namespace assets {
 

@@ -7,8 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "Colors.h"
-#include "Graphic.h"
+#include <BitmapControls/Colors.h>
+#include <BitmapControls/Graphic.h>
+
+using namespace bc;
 
 namespace assets {
 

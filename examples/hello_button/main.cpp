@@ -8,14 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "Bitmap.h"
-#include "BtnAni.h"
-#include "EventLoop.h"
-#include "Forms.h"
-#include "HeadlessBackend.h"
-#include "Label.h"
-#include "SdlBackend.h"
-#include "Streaming.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Bitmap.h>
+#include <BitmapControls/BtnAni.h>
+#include <BitmapControls/EventLoop.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/Label.h>
+#include <BitmapControls/SdlBackend.h>
+#include <BitmapControls/Streaming.h>
+
+using namespace bc;
 
 namespace {
 

@@ -1,8 +1,10 @@
-#include "HeadlessBackend.h"
+#include <BitmapControls/HeadlessBackend.h>
 
 #include <algorithm>
 
-#include "EventLoop.h"
+#include <BitmapControls/EventLoop.h>
+
+namespace bc {
 
 void THeadlessBackend::Present(TCustomForm&, const std::vector<TRect>& rects) {
   Presented.insert(Presented.end(), rects.begin(), rects.end());
@@ -33,8 +35,8 @@ TShiftStateItem HeldFlag(TMouseButton b) {
 }
 }  // namespace
 
-void THeadlessBackend::Queue(TInput input) {
-  FInput.push_back(input);
+void THeadlessBackend::Queue(TCustomForm& form, const TMouseInput& input) {
+  FInput.push_back({&form, input});
   EventLoop().ProcessMessages();
 }
 
@@ -44,37 +46,24 @@ bool THeadlessBackend::DeliverInput() {
   FInput.pop_front();
   const auto& forms = TCustomForm::AllForms();
   if (std::find(forms.begin(), forms.end(), in.Form) == forms.end()) return true;
-  switch (in.Kind) {
-    case TInput::Move:
-      in.Form->MouseInput(false, false, mbLeft, in.Shift, in.Pos.X, in.Pos.Y);
-      break;
-    case TInput::Down:
-      in.Form->MouseInput(true, false, in.Button, in.Shift, in.Pos.X, in.Pos.Y);
-      break;
-    case TInput::Up:
-      in.Form->MouseInput(false, true, in.Button, in.Shift, in.Pos.X, in.Pos.Y);
-      break;
-    case TInput::Leave:
-      in.Form->MouseLeftWindow();
-      break;
-  }
+  in.Form->MouseInput(in.Mouse);
   return true;
 }
 
 void THeadlessBackend::MouseMove(TCustomForm& form, int x, int y) {
-  Queue({&form, TInput::Move, mbLeft, FHeld, {x, y}});
+  Queue(form, {maMove, mbLeft, FHeld, {x, y}});
 }
 
 void THeadlessBackend::MouseDown(TCustomForm& form, TMouseButton button, int x, int y,
                                  TShiftState shift) {
   FHeld.Include(HeldFlag(button));
-  Queue({&form, TInput::Down, button, shift + FHeld, {x, y}});
+  Queue(form, {maDown, button, shift + FHeld, {x, y}});
 }
 
 void THeadlessBackend::MouseUp(TCustomForm& form, TMouseButton button, int x, int y,
                                TShiftState shift) {
   FHeld.Exclude(HeldFlag(button));
-  Queue({&form, TInput::Up, button, shift + FHeld, {x, y}});
+  Queue(form, {maUp, button, shift + FHeld, {x, y}});
 }
 
 void THeadlessBackend::Click(TCustomForm& form, int x, int y) {
@@ -84,7 +73,7 @@ void THeadlessBackend::Click(TCustomForm& form, int x, int y) {
 }
 
 void THeadlessBackend::MouseLeave(TCustomForm& form) {
-  Queue({&form, TInput::Leave, mbLeft, {}, {}});
+  Queue(form, {maLeave, mbLeft, {}, {}});
 }
 
 THeadlessBackend& InstallHeadlessBackend() {
@@ -93,3 +82,5 @@ THeadlessBackend& InstallHeadlessBackend() {
   SetBackend(std::move(backend));
   return ref;
 }
+
+}  // namespace bc

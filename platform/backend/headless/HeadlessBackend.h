@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Backend.h"
-#include "Dialogs.h"
+#include <BitmapControls/Backend.h>
+#include <BitmapControls/Dialogs.h>
+#include <BitmapControls/Forms.h>
+
+namespace bc {
 
 struct TRecordedBox {
   std::string Caption;
@@ -55,12 +58,9 @@ class THeadlessBackend : public TBackend {
  private:
   struct TInput {
     TCustomForm* Form;
-    enum { Move, Down, Up, Leave } Kind;
-    TMouseButton Button;
-    TShiftState Shift;
-    TPoint Pos;
+    TMouseInput Mouse;
   };
-  void Queue(TInput input);
+  void Queue(TCustomForm& form, const TMouseInput& input);
 
   uint64_t FNow = 1000;
   std::deque<TInput> FInput;
@@ -69,3 +69,5 @@ class THeadlessBackend : public TBackend {
 
 // Installs a fresh headless backend and gives it.
 THeadlessBackend& InstallHeadlessBackend();
+
+}  // namespace bc

@@ -1,4 +1,4 @@
-#include "SdlBackend.h"
+#include <BitmapControls/SdlBackend.h>
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Forms.h"
-#include "Surface.h"
-#include "SysUtils.h"
-#include "WaveDecoder.h"
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Surface.h>
+#include <BitmapControls/SysUtils.h>
+#include <BitmapControls/WaveDecoder.h>
+
+namespace bc {
 
 namespace {
 
@@ -184,7 +186,7 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       TCustomForm* form = FormOfWindow(event.motion.windowID);
       if (!form) return false;
       const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(event.motion.state);
-      form->MouseInput(false, false, mbLeft, shift, event.motion.x, event.motion.y);
+      form->MouseInput({maMove, mbLeft, shift, TPoint{event.motion.x, event.motion.y}});
       return true;
     }
 
@@ -202,7 +204,7 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       // No ssDouble from SDL's click count: the loop decides what a double click is (which
       // control, which button, how fast), the same for every backend.
       const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(FButtons);
-      form->MouseInput(down, !down, *button, shift, b.x, b.y);
+      form->MouseInput({down ? maDown : maUp, *button, shift, TPoint{b.x, b.y}});
       return true;
     }
 
@@ -235,7 +237,7 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
           // While a button is held SDL keeps the pointer on the window and its moves outside
           // arrive as moves with outside coordinates.
           if (FButtons != 0) return false;
-          form->MouseLeftWindow();
+          form->MouseInput({maLeave, mbLeft, {}, {}});
           return true;
         default:
           return false;
@@ -429,3 +431,5 @@ bool InstallSdlBackend(std::string& error) {
   SetBackend(std::make_unique<TSdlBackend>());
   return true;
 }
+
+}  // namespace bc

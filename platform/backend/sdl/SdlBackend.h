@@ -8,11 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Backend.h"
+#include <BitmapControls/Backend.h>
 
 struct SDL_Cursor;
 struct SDL_Window;
 union SDL_Event;
+
+namespace bc {
 
 class TSdlBackend : public TBackend {
  public:
@@ -77,3 +79,5 @@ class TSdlBackend : public TBackend {
 // Initialises SDL's video and installs a TSdlBackend; false with a one-line reason in error when
 // no display can be opened. Audio is initialised when the first sound is played.
 bool InstallSdlBackend(std::string& error);
+
+}  // namespace bc

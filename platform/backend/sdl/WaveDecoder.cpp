@@ -1,6 +1,8 @@
-#include "WaveDecoder.h"
+#include <BitmapControls/WaveDecoder.h>
 
 #include <climits>
+
+namespace bc {
 
 namespace {
 
@@ -101,3 +103,5 @@ bool DecodeWave(const uint8_t* data, size_t size, const SDL_AudioSpec& device,
   return LoadWave(SDL_RWFromConstMem(data, static_cast<int>(size)), wave) &&
          ConvertWave(wave, device, out);
 }
+
+}  // namespace bc

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace bc {
+
 // A wave file as SDL decodes it: the samples in the file's own format.
 struct TWave {
   SDL_AudioSpec Audio{};
@@ -26,3 +28,5 @@ bool ConvertWave(const TWave& wave, const SDL_AudioSpec& device, std::vector<uin
 // Both, from the bytes of a file.
 bool DecodeWave(const uint8_t* data, size_t size, const SDL_AudioSpec& device,
                 std::vector<uint8_t>& out);
+
+}  // namespace bc

@@ -1,0 +1,211 @@
+#include <BitmapControls/Application.h>
+
+#include <BitmapControls/Backend.h>
+#include <BitmapControls/ControlHost.h>
+#include <BitmapControls/Dialogs.h>
+#include <BitmapControls/EventLoop.h>
+
+namespace bc {
+
+namespace {
+// The controls' way up to the application and its loop.
+class TApplicationHost final : public TControlHost {
+ public:
+  void HandleException(TObject* Sender) override { Application->HandleException(Sender); }
+  void ControlGone(TControl* control) override { Application->ControlGone(control); }
+  uint32_t AddTimer(TTimer* timer, uint32_t intervalMs) override {
+    return EventLoop().AddTimer(timer, intervalMs);
+  }
+  void KillTimer(uint32_t id) override { EventLoop().KillTimer(id); }
+  HWND AllocateHandle(TWinControl* control) override { return EventLoop().AllocateHandle(control); }
+  void ReleaseHandle(HWND handle) override { EventLoop().ReleaseHandle(handle); }
+  void HandleMessage() override { EventLoop().HandleMessage(); }
+  bool Terminated() const override { return Application->Terminated(); }
+  void FormClosed(TCustomForm& form) override {
+    if (Application->MainForm() == &form) Application->Terminate();
+  }
+  void RouteMouse(TCustomForm& form, const TMouseInput& input) override {
+    Application->RouteMouse(form, input);
+  }
+};
+TApplicationHost TheHost;
+}  // namespace
+
+TApplication* Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  EventLoop().OnIdle = [this] { Idle(); };
+  SetControlHost(&TheHost);
+}
+
+void TApplication::DestroyForms() {
+  while (ComponentCount() > 0)
+    delete Components(ComponentCount() - 1);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  Exception error("Unknown error");
+  try {
+    throw;
+  } catch (const Exception& e) {
+    error = e;
+  } catch (const std::exception& e) {
+    error = Exception(e.what());
+  } catch (...) {
+  }
+  if (!OnException) {
+    ShowException(error);
+    return;
+  }
+  try {
+    OnException(Sender, error);
+  } catch (...) {
+    ShowException(error);
+  }
+}
+
+void TApplication::ShowException(const Exception& e) {
+  std::string msg = e.Message();
+  if (!msg.empty() && msg.back() != '.') msg += '.';
+  try {
+    ShowMessageBox(msg, Title, mtError);
+  } catch (...) {
+    // Reporting must not fail in turn; a box that cannot be shown is dropped.
+  }
+}
+
+void TApplication::ProcessMessages() {
+  EventLoop().ProcessMessages();
+}
+
+void TApplication::HandleMessage() {
+  EventLoop().HandleMessage();
+}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated && FMainForm && FMainForm->Visible())
+    HandleMessage();
+  DestroyForms();
+}
+
+// Mouse input reaches controls by position and capture, with clicks and double clicks; at idle
+// time the control under the pointer hears of entry and exit, the hint follows it and so does
+// the pointer's cursor.
+void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
+  if (input.Action == maLeave) {
+    if (FPointerForm == &form) FPointerForm = nullptr;
+    return;
+  }
+  const bool inside = form.ClientRect().Contains(input.Pos);
+  FPointerForm = inside ? &form : nullptr;
+  FPointerPos = input.Pos;
+  TControl* target = FCapture ? FCapture
+                     : inside ? form.DeepControlAtPos(input.Pos, false)
+                              : nullptr;
+  if (!target) return;
+  const TPoint o = target == &form ? TPoint{} : target->FormOrigin();
+  const TPoint local{input.Pos.X - o.X, input.Pos.Y - o.Y};
+  // A handler may destroy the target; ControlGone then clears FInputTarget.
+  FInputTarget = target;
+  try {
+    switch (input.Action) {
+      case maDown:
+        MousePressed(*target, input.Button, input.Shift, local);
+        break;
+      case maUp:
+        MouseReleased(*target, input.Button, input.Shift, local);
+        break;
+      default:
+        target->MouseMove(input.Shift, local.X, local.Y);
+    }
+  } catch (...) {
+    if (input.Action == maUp && input.Button == mbLeft) FCapture = nullptr;
+    Application->HandleException(target);
+  }
+  FInputTarget = nullptr;
+}
+
+void TApplication::MousePressed(TControl& target, TMouseButton button, TShiftState shift,
+                                TPoint p) {
+  const TControlStyle style = target.ControlStyle();
+  const uint64_t now = Backend().Now();
+  const bool isDouble = style.Contains(csDoubleClicks) && &target == FLastPress &&
+                        button == FLastPressButton && now - FLastPressTime <= DoubleClickTime;
+  if (isDouble) shift.Include(ssDouble);
+  FLastPress = isDouble ? nullptr : &target;
+  FLastPressButton = button;
+  FLastPressTime = now;
+  if (button == mbLeft) {
+    if (style.Contains(csCaptureMouse)) FCapture = &target;
+    FClickTarget = &target;
+  }
+  target.MouseDown(button, shift, p.X, p.Y);
+  if (isDouble && style.Contains(csClickEvents) && FInputTarget == &target) target.DblClick();
+}
+
+void TApplication::MouseReleased(TControl& target, TMouseButton button, TShiftState shift,
+                                 TPoint p) {
+  const TControlStyle style = target.ControlStyle();
+  target.MouseUp(button, shift, p.X, p.Y);
+  if (button != mbLeft) return;
+  const bool click = FInputTarget == &target && FClickTarget == &target &&
+                     style.Contains(csClickEvents) && target.ClientRect().Contains(p);
+  FCapture = nullptr;
+  FClickTarget = nullptr;
+  if (click) target.Click();
+}
+
+void TApplication::ControlGone(TControl* control) {
+  if (FMainForm == control) FMainForm = nullptr;
+  for (TControl** ref : {&FCapture, &FMouseControl, &FInputTarget, &FClickTarget, &FLastPress})
+    if (*ref == control) *ref = nullptr;
+  if (FPointerForm == control) FPointerForm = nullptr;
+}
+
+void TApplication::UpdateMouseControl() {
+  TControl* under = FPointerForm ? FPointerForm->DeepControlAtPos(FPointerPos, true) : nullptr;
+  if (under == FMouseControl) return;
+  // While a control holds the capture only it hears of entries and exits.
+  TControl* old = FMouseControl;
+  FMouseControl = under;
+  if (old && (!FCapture || old == FCapture)) old->Perform(CM_MOUSELEAVE, 0, 0);
+  if (under && FMouseControl == under && (!FCapture || under == FCapture))
+    under->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void TApplication::UpdateHint() {
+  std::string hint;
+  for (TControl* c = FMouseControl; c; c = c->Parent())
+    if (!c->Hint().empty()) {
+      hint = c->Hint();
+      break;
+    }
+  const size_t bar = hint.find('|');
+  if (bar != std::string::npos) hint.erase(0, bar + 1);
+  if (hint == FHint) return;
+  FHint = hint;
+  if (OnHint) OnHint(this);
+}
+
+TCursor TApplication::PointerCursor() const {
+  for (TControl* c = FCapture ? FCapture : FMouseControl; c; c = c->Parent())
+    if (c->Cursor() != crDefault) return c->Cursor();
+  return crDefault;
+}
+
+void TApplication::Idle() {
+  try {
+    UpdateMouseControl();
+    UpdateHint();
+  } catch (...) {
+    HandleException(this);
+  }
+  const TCursor cursor = PointerCursor();
+  if (cursor != FCursor) {
+    FCursor = cursor;
+    Backend().CursorChanged(cursor);
+  }
+}
+
+}  // namespace bc

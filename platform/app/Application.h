@@ -1,0 +1,92 @@
+#pragma once
+// The application object: the forms it owns, the main loop, mouse routing for every form,
+// entry and exit notifications and the hint at idle time, and error reporting.
+
+#include <cstdint>
+#include <string>
+
+#include <BitmapControls/Controls.h>
+#include <BitmapControls/Events.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/SysUtils.h>
+
+namespace bc {
+
+using TExceptionEvent = TEvent<TObject*, const Exception&>;
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  const char* ClassName() const override { return "TApplication"; }
+
+  std::string Title;
+  TCustomForm* MainForm() const { return FMainForm; }
+  void SetMainForm(TCustomForm* form) { FMainForm = form; }
+
+  void Initialize() {}
+
+  // The current hint: of the control under the pointer, or of the nearest enclosing control with
+  // a hint, the part after the first '|'. Updated during idle processing; a change raises OnHint.
+  const std::string& Hint() const { return FHint; }
+  TNotifyEvent OnHint;
+
+  // Mouse routing for every form: input goes to the control under the pointer, or to the one
+  // that captured the mouse with a left press until the release; during idle processing the
+  // control under the pointer is told when the pointer enters and leaves it.
+  void RouteMouse(TCustomForm& form, const TMouseInput& input);
+  TControl* MouseCapture() const { return FCapture; }
+  TControl* MouseControl() const { return FMouseControl; }
+  // The cursor of the control under the pointer (the nearest one that sets one).
+  TCursor PointerCursor() const;
+  // Idle processing: entry and exit notifications, then the hint.
+  void Idle();
+  // A control is being destroyed: nothing may refer to it any more.
+  void ControlGone(TControl* control);
+  static constexpr uint64_t DoubleClickTime = 500;
+  // Reports the exception being handled (call it from a catch block): OnException when
+  // assigned, else an error box. It never throws.
+  void HandleException(TObject* Sender);
+  void ShowException(const Exception& e);
+  TExceptionEvent OnException;
+
+  void ProcessMessages();
+  void HandleMessage();
+  // Shows the main form and handles messages until it is closed, then destroys the forms.
+  void Run();
+  void Terminate() { FTerminated = true; }
+  bool Terminated() const { return FTerminated; }
+  void ResetTerminated() { FTerminated = false; }
+  // Creates a form of class T owned by the application; the first one becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    reference = new T(this);
+    if (!FMainForm) FMainForm = reference;
+  }
+  // Destroys every form the application owns.
+  void DestroyForms();
+
+ private:
+  void MousePressed(TControl& target, TMouseButton button, TShiftState shift, TPoint p);
+  void MouseReleased(TControl& target, TMouseButton button, TShiftState shift, TPoint p);
+  void UpdateMouseControl();
+  void UpdateHint();
+
+  TCustomForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  std::string FHint;
+  TCustomForm* FPointerForm = nullptr;
+  TPoint FPointerPos;
+  TControl* FCapture = nullptr;
+  TControl* FMouseControl = nullptr;
+  TControl* FInputTarget = nullptr;
+  TControl* FClickTarget = nullptr;
+  TControl* FLastPress = nullptr;
+  TMouseButton FLastPressButton = mbLeft;
+  uint64_t FLastPressTime = 0;
+  TCursor FCursor = crDefault;
+};
+
+// Lives for the whole process; the forms it owns go when Run ends.
+extern TApplication* Application;
+
+}  // namespace bc

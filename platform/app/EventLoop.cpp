@@ -1,0 +1,119 @@
+#include <BitmapControls/EventLoop.h>
+
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Backend.h>
+#include <BitmapControls/ExtCtrls.h>
+
+namespace bc {
+
+TEventLoop& EventLoop() {
+  static TEventLoop loop;
+  return loop;
+}
+
+void PostMessage(HWND handle, uint32_t msg, intptr_t wParam, intptr_t lParam) {
+  EventLoop().PostMessage(handle, msg, wParam, lParam);
+}
+
+HWND TEventLoop::AllocateHandle(TWinControl* control) {
+  const HWND h = FNextHandle++;
+  FHandles[h] = control;
+  return h;
+}
+
+void TEventLoop::ReleaseHandle(HWND handle) {
+  FHandles.erase(handle);
+}
+
+TWinControl* TEventLoop::FindControl(HWND handle) const {
+  auto it = FHandles.find(handle);
+  return it == FHandles.end() ? nullptr : it->second;
+}
+
+void TEventLoop::PostMessage(HWND handle, uint32_t msg, intptr_t wParam, intptr_t lParam) {
+  FPosted.push_back({handle, msg, wParam, lParam});
+}
+
+uint32_t TEventLoop::AddTimer(TTimer* timer, uint32_t intervalMs) {
+  if (FTimers.size() >= FTimerLimit || intervalMs == 0) return 0;
+  const uint32_t id = FNextTimerId++;
+  const uint64_t due = Backend().Now() + intervalMs;
+  FTimers[id] = {timer, intervalMs, due};
+  FDue.push({due, id});
+  return id;
+}
+
+void TEventLoop::KillTimer(uint32_t id) {
+  FTimers.erase(id);
+}
+
+std::optional<uint64_t> TEventLoop::NextTimerDue() {
+  while (!FDue.empty()) {
+    const TDue top = FDue.top();
+    auto it = FTimers.find(top.Id);
+    if (it != FTimers.end() && it->second.Due == top.Due) return top.Due;
+    FDue.pop();  // killed or rescheduled
+  }
+  return std::nullopt;
+}
+
+bool TEventLoop::DispatchPosted() {
+  if (FPosted.empty()) return false;
+  // Messages posted while these are handled wait for the next round.
+  std::deque<TPosted> batch;
+  batch.swap(FPosted);
+  for (const TPosted& m : batch) {
+    TWinControl* target = FindControl(m.Handle);
+    if (!target) continue;
+    try {
+      target->Perform(m.Msg, m.WParam, m.LParam);
+    } catch (...) {
+      Application->HandleException(target);
+    }
+  }
+  return true;
+}
+
+bool TEventLoop::FireDueTimers() {
+  const uint64_t now = Backend().Now();
+  bool fired = false;
+  while (auto due = NextTimerDue()) {
+    if (*due > now) break;
+    const uint32_t id = FDue.top().Id;
+    FDue.pop();
+    TTimerEntry& e = FTimers.at(id);
+    // Missed ticks are not delivered: one tick now, the next on the original grid.
+    const uint64_t missed = (now - e.Due) / e.Interval;
+    e.Due += (missed + 1) * e.Interval;
+    FDue.push({e.Due, id});
+    fired = true;
+    // The timer may be destroyed, or others created, inside its own tick.
+    e.Timer->Tick();
+  }
+  return fired;
+}
+
+bool TEventLoop::ProcessOnce() {
+  bool did = DispatchPosted();
+  did = Backend().DeliverInput() || did;
+  did = FireDueTimers() || did;
+  if (did) return true;
+  const bool painted = TCustomForm::PaintAllPending();
+  TCustomForm::PresentAll();
+  if (OnIdle) OnIdle();
+  // Idle processing may have asked for more (a highlight that starts on the pointer's entry).
+  return painted || !FPosted.empty() || TCustomForm::AnyPending();
+}
+
+void TEventLoop::ProcessMessages() {
+  // A control that keeps asking for work (a paint that always invalidates again) must not hang
+  // the caller: after this many rounds the rest waits for the next call.
+  for (int round = 0; round < 10000; ++round)
+    if (!ProcessOnce()) return;
+}
+
+void TEventLoop::HandleMessage() {
+  if (!ProcessOnce()) Backend().Wait(NextTimerDue());
+}
+
+}  // namespace bc

@@ -1,0 +1,46 @@
+#pragma once
+// What the framework needs of the machine it runs on: a clock, a way to wait for input, windows
+// for forms and a sound player. Tests use the headless backend; the program uses SDL.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <BitmapControls/Types.h>
+
+namespace bc {
+
+class TCustomForm;
+
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+
+  // Milliseconds of a monotonic clock.
+  virtual uint64_t Now() = 0;
+  // Blocks until input arrives or the deadline passes; without a deadline, until input.
+  virtual void Wait(std::optional<uint64_t> deadline) = 0;
+  // Hands pending input to the forms; true when there was any.
+  virtual bool DeliverInput() = 0;
+
+  virtual void ShowForm(TCustomForm& form) = 0;
+  virtual void HideForm(TCustomForm& form) = 0;
+  // The form's caption, bounds or surface changed while it is shown.
+  virtual void FormChanged(TCustomForm& form) = 0;
+  // Puts these rectangles of the form's surface on screen.
+  virtual void Present(TCustomForm& form, const std::vector<TRect>& rects) = 0;
+  // A modal form has been shown and its nested loop is about to run.
+  virtual void ModalStarted(TCustomForm&) {}
+  // The pointer's cursor changed (the control under it has another one).
+  virtual void CursorChanged(int16_t) {}
+  // Starts playing a wave file and returns at once; a file that cannot be played is ignored.
+  virtual void PlaySound(const std::string&) {}
+};
+
+TBackend& Backend();
+// Installs the backend; the previous one is destroyed.
+void SetBackend(std::unique_ptr<TBackend> backend);
+
+}  // namespace bc

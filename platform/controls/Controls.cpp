@@ -1,0 +1,500 @@
+#include <BitmapControls/Controls.h>
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+
+#include <BitmapControls/ControlHost.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/Scratch.h>
+
+namespace bc {
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+  // Owned components may still reach this control while they go.
+  DestroyComponents();
+  if (FParent) FParent->RemoveControl(this);
+  ControlHost().ControlGone(this);
+}
+
+void TControl::SetParent(TWinControl* value) {
+  if (value == FParent) return;
+  if (value == this) throw EInvalidOperation("A control cannot be its own parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (value) value->InsertControl(this);
+}
+
+TComponent* TControl::GetParentComponent() const {
+  return FParent;
+}
+
+bool TControl::SetParentComponent(TComponent* value) {
+  auto* parent = dynamic_cast<TWinControl*>(value);
+  if (!parent) return false;
+  SetParent(parent);
+  return true;
+}
+
+void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  const bool resized = width != FWidth || height != FHeight;
+  Invalidate();
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  if (FParent) FParent->ChildChanged(this);
+  Invalidate();
+  // Aligned controls are placed again before OnResize reports the new size.
+  if (FAlign != alNone && FParent) FParent->AlignControl(this);
+  if (resized) {
+    if (auto* self = dynamic_cast<TWinControl*>(this)) self->Realign();
+    Resize();
+  }
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+TPoint TControl::FormOrigin() const {
+  TPoint p;
+  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->FParent) {
+    p.X += c->FLeft;
+    p.Y += c->FTop;
+  }
+  return p;
+}
+
+TCustomForm* TControl::Form() const {
+  return GetParentForm(this);
+}
+
+void TControl::SetVisible(bool value) {
+  if (value == FVisible) return;
+  if (!value) Invalidate();
+  FVisible = value;
+  if (FParent) FParent->ChildChanged(this);
+  if (value) Invalidate();
+  if (FAlign != alNone && FParent) FParent->AlignControl(this);
+}
+
+void TControl::SetControlStyle(TControlStyle value) {
+  FControlStyle = value;
+  if (FParent) FParent->ChildChanged(this);
+}
+
+void TControl::SetEnabled(bool value) {
+  if (value == FEnabled) return;
+  FEnabled = value;
+  Invalidate();
+}
+
+void TControl::SetAlign(TAlign value) {
+  if (value == FAlign) return;
+  FAlign = value;
+  if (FParent) FParent->AlignControl(this);
+}
+
+const TFont& TControl::FontForChildren() const {
+  if (const auto* form = dynamic_cast<const TCustomForm*>(this)) return form->Font;
+  if (FParent) return FParent->FontForChildren();
+  static const TFont standard;
+  return standard;
+}
+
+void TControl::Invalidate() {
+  if (!FVisible || dynamic_cast<TCustomForm*>(this)) return;
+  // Only what shows inside every enclosing control can need a repaint.
+  TRect r = Bounds(0, 0, FWidth, FHeight);
+  TPoint offset{FLeft, FTop};
+  for (TWinControl* p = FParent; p; p = p->FParent) {
+    if (!p->FVisible) return;
+    if (auto* form = dynamic_cast<TCustomForm*>(p)) {
+      form->InvalidateRect(r.Offset(offset.X, offset.Y));
+      return;
+    }
+    r = r.Offset(offset.X, offset.Y).Intersection(Bounds(0, 0, p->FWidth, p->FHeight));
+    r = r.Offset(-offset.X, -offset.Y);
+    offset.X += p->FLeft;
+    offset.Y += p->FTop;
+  }
+}
+
+void TControl::Update() {
+  if (TCustomForm* form = Form()) form->Update();
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+intptr_t TControl::Perform(uint32_t msg, intptr_t wParam, intptr_t lParam) {
+  TMessage m{msg, wParam, lParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case CM_MOUSEENTER:
+      CMMouseEnter(message);
+      break;
+    case CM_MOUSELEAVE:
+      CMMouseLeave(message);
+      break;
+    default:
+      break;
+  }
+}
+
+void TControl::CMMouseEnter(TMessage&) {
+  if (FParent) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<intptr_t>(this));
+}
+
+void TControl::CMMouseLeave(TMessage&) {
+  if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<intptr_t>(this));
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+TCustomForm* GetParentForm(const TControl* control) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (auto* form = dynamic_cast<const TCustomForm*>(c)) return const_cast<TCustomForm*>(form);
+  return nullptr;
+}
+
+TCanvas* TGraphicControl::Canvas() {
+  if (!FInPaintCycle) {
+    // Drawn outside the paint cycle: onto the form's surface where the control shows now.
+    TCustomForm* form = Form();
+    SDL_Surface* surface = form && form->Visible() ? form->Surface() : nullptr;
+    TRect clip;
+    const TPoint origin = FormOrigin();
+    if (surface) {
+      clip = Bounds(origin.X, origin.Y, Width(), Height());
+      for (TWinControl* p = Parent(); p && p != form; p = p->Parent()) {
+        const TPoint o = p->FormOrigin();
+        clip = clip.Intersection(Bounds(o.X, o.Y, p->Width(), p->Height()));
+      }
+      form->MarkPresented(clip);
+    }
+    FCanvas.Bind(surface, origin, clip);
+  }
+  return &FCanvas;
+}
+
+void TGraphicControl::PaintDesignOutline(TCanvas& canvas) {
+  if (!ComponentState().Contains(csDesigning)) return;
+  canvas.Pen.Style = psDash;
+  canvas.Brush.Style = bsClear;
+  canvas.Rectangle(0, 0, Width(), Height());
+}
+
+void TGraphicControl::PaintOn(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  FCanvas.Bind(surface, origin, clip);
+  FCanvas.Pen = TPen{};
+  FCanvas.Brush = TBrush{};
+  FInPaintCycle = true;
+  try {
+    Paint();
+  } catch (...) {
+    FInPaintCycle = false;
+    throw;
+  }
+  FInPaintCycle = false;
+}
+
+TWinControl::~TWinControl() {
+  // Children owned elsewhere outlive their parent: they lose it quietly.
+  DestroyComponents();
+  for (TControl* c : FControls)
+    c->FParent = nullptr;
+  for (TControl* c : FWinControls)
+    c->FParent = nullptr;
+  // Leave the parent while this is still known to be a windowed control.
+  if (Parent()) Parent()->RemoveControl(this);
+}
+
+TControl* TWinControl::Controls(int index) const {
+  const auto n = static_cast<int>(FControls.size());
+  if (index < 0 || index >= ControlCount()) throw EInvalidOperation("Control index out of bounds");
+  return index < n ? FControls[index] : FWinControls[index - n];
+}
+
+void TWinControl::InsertControl(TControl* c) {
+  auto* w = dynamic_cast<TWinControl*>(c);
+  if (w) {
+    FWinControls.push_back(w);
+    FTabList.push_back(w);
+  } else {
+    FControls.push_back(c);
+    FBoxes.push_back(BoxOf(c));
+    FBlocksStale = true;
+  }
+  c->FParent = this;
+  // A place in the tab sequence asked for while there was no parent.
+  if (w && w->FTabOrder >= 0) w->SetTabOrder(w->FTabOrder);
+  c->Invalidate();
+  if (c->FAlign != alNone) AlignControl(c);
+}
+
+void TWinControl::RemoveControl(TControl* c) {
+  c->Invalidate();
+  auto* w = dynamic_cast<TWinControl*>(c);
+  if (auto it = std::find(FControls.begin(), FControls.end(), c); it != FControls.end()) {
+    FBoxes.erase(FBoxes.begin() + (it - FControls.begin()));
+    FControls.erase(it);
+    FBlocksStale = true;
+  }
+  std::erase(FWinControls, w);
+  std::erase(FTabList, w);
+  c->FParent = nullptr;
+  if (c->FAlign != alNone) Realign();
+}
+
+TWinControl::TChildBox TWinControl::BoxOf(const TControl* c) {
+  return {c->BoundsRect(), c->FVisible, c->FControlStyle.Contains(csOpaque)};
+}
+
+void TWinControl::ChildChanged(const TControl* c) {
+  auto it = std::find(FControls.begin(), FControls.end(), c);
+  if (it == FControls.end()) return;
+  FBoxes[it - FControls.begin()] = BoxOf(c);
+  FBlocksStale = true;
+}
+
+const std::vector<TRect>& TWinControl::BlockBounds() {
+  if (!FBlocksStale) return FBlockBounds;
+  FBlockBounds.assign((FBoxes.size() + kBlock - 1) / kBlock, TRect{});
+  for (size_t i = 0; i < FBoxes.size(); ++i)
+    if (FBoxes[i].Visible)
+      FBlockBounds[i / kBlock] = FBlockBounds[i / kBlock].Union(FBoxes[i].Bounds);
+  FBlocksStale = false;
+  return FBlockBounds;
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const auto& list = Parent()->FTabList;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int value) {
+  FTabOrder = value;
+  if (!Parent()) return;
+  auto& list = Parent()->FTabList;
+  std::erase(list, this);
+  const int at = std::clamp(value, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + at, this);
+  FTabOrder = -1;
+}
+
+void TWinControl::AlignControl(TControl* changed) {
+  // Placing a child asks for alignment again; the pass under way covers it.
+  if (FAligning || ComponentState().Contains(csDestroying)) return;
+  FAligning = true;
+  try {
+    AlignControls(changed);
+  } catch (...) {
+    FAligning = false;
+    throw;
+  }
+  FAligning = false;
+}
+
+void TWinControl::AlignControls(TControl* changed) {
+  TRect rest = ClientRect();
+  AdjustClientRect(rest);
+  std::vector<TControl*> aligned;
+  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+    aligned.clear();
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* c = Controls(i);
+      if (c->Visible() && c->FAlign == a) aligned.push_back(c);
+    }
+    // Each side is filled from the edge inwards, in the order the controls lie now; of two
+    // at the same place the one that changed goes first.
+    const auto depth = [a](const TControl* c) {
+      switch (a) {
+        case alTop:
+          return c->FTop;
+        case alBottom:
+          return -(c->FTop + c->FHeight);
+        case alLeft:
+          return c->FLeft;
+        case alRight:
+          return -(c->FLeft + c->FWidth);
+        default:
+          return 0;
+      }
+    };
+    std::stable_sort(aligned.begin(), aligned.end(), [&](const TControl* x, const TControl* y) {
+      const int dx = depth(x), dy = depth(y);
+      return dx < dy || (dx == dy && x == changed && y != changed);
+    });
+    for (TControl* c : aligned) {
+      switch (a) {
+        case alTop:
+          c->SetBounds(rest.Left, rest.Top, rest.Width(), c->FHeight);
+          rest.Top = std::min(rest.Top + c->FHeight, rest.Bottom);
+          break;
+        case alBottom:
+          c->SetBounds(rest.Left, rest.Bottom - c->FHeight, rest.Width(), c->FHeight);
+          rest.Bottom = std::max(rest.Bottom - c->FHeight, rest.Top);
+          break;
+        case alLeft:
+          c->SetBounds(rest.Left, rest.Top, c->FWidth, rest.Height());
+          rest.Left = std::min(rest.Left + c->FWidth, rest.Right);
+          break;
+        case alRight:
+          c->SetBounds(rest.Right - c->FWidth, rest.Top, c->FWidth, rest.Height());
+          rest.Right = std::max(rest.Right - c->FWidth, rest.Left);
+          break;
+        default:
+          c->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
+          break;
+      }
+    }
+  }
+}
+
+void TWinControl::SetColor(TColor value) {
+  if (value == FColor) return;
+  FColor = value;
+  Invalidate();
+}
+
+void TWinControl::PaintWindow(TCanvas& canvas) {
+  canvas.Brush.Color = FColor;
+  canvas.Brush.Style = bsSolid;
+  canvas.FillRect(ClientRect());
+}
+
+namespace {
+
+// Splits r into the parts that lie outside hole.
+void Subtract(const TRect& r, const TRect& hole, std::vector<TRect>& out) {
+  const TRect h = r.Intersection(hole);
+  if (h.IsEmpty()) {
+    out.push_back(r);
+    return;
+  }
+  if (r.Top < h.Top) out.push_back({r.Left, r.Top, r.Right, h.Top});
+  if (h.Bottom < r.Bottom) out.push_back({r.Left, h.Bottom, r.Right, r.Bottom});
+  if (r.Left < h.Left) out.push_back({r.Left, h.Top, h.Left, h.Bottom});
+  if (h.Right < r.Right) out.push_back({h.Right, h.Top, r.Right, h.Bottom});
+}
+
+}  // namespace
+
+void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  const TRect area = clip.Intersection(Bounds(origin.X, origin.Y, Width(), Height()));
+  if (area.IsEmpty()) return;
+
+  // Only the graphic children that touch the area take part; the others cost one look at
+  // their box.
+  const TRect local = area.Offset(-origin.X, -origin.Y);
+  TScratch<TControl*> graphic;
+  TScratch<TRect> background, rest;
+  background->assign(1, area);
+  const TChildBox* boxes = FBoxes.data();
+  const size_t count = FBoxes.size();
+  const std::vector<TRect>& blocks = BlockBounds();
+  for (size_t i = 0; i < count; ++i) {
+    if (i % kBlock == 0 && !blocks[i / kBlock].Intersects(local)) {
+      i += kBlock - 1;
+      continue;
+    }
+    const TChildBox& box = boxes[i];
+    if (!box.Visible || box.Bounds.Left >= local.Right || box.Bounds.Right <= local.Left ||
+        box.Bounds.Top >= local.Bottom || box.Bounds.Bottom <= local.Top || box.Bounds.IsEmpty())
+      continue;
+    // A copy: a paint may add or remove controls.
+    graphic->push_back(FControls[i]);
+    if (!box.Opaque) continue;
+    const TRect cr = box.Bounds.Offset(origin.X, origin.Y);
+    rest->clear();
+    for (const TRect& r : *background)
+      Subtract(r, cr, *rest);
+    background->swap(*rest);
+  }
+  TCanvas canvas;
+  for (const TRect& r : *background) {
+    canvas.Bind(surface, origin, r);
+    PaintWindow(canvas);
+  }
+
+  for (TControl* c : *graphic) {
+    if (!c->Visible()) continue;
+    const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y).Intersection(area);
+    if (cr.IsEmpty()) continue;
+    if (auto* g = dynamic_cast<TGraphicControl*>(c)) {
+      try {
+        g->PaintOn(surface, {origin.X + c->Left(), origin.Y + c->Top()}, cr);
+      } catch (...) {
+        ControlHost().HandleException(g);
+      }
+    }
+  }
+  TScratch<TWinControl*> windowed;
+  windowed->assign(FWinControls.begin(), FWinControls.end());
+  for (TWinControl* w : *windowed) {
+    if (!w->Visible()) continue;
+    // A paint request may run handlers; one that fails must not stop the rest of the tree.
+    try {
+      w->WMPaint(surface, {origin.X + w->Left(), origin.Y + w->Top()}, area);
+    } catch (...) {
+      ControlHost().HandleException(w);
+    }
+  }
+}
+
+TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
+  const auto holds = [&](const TControl* c) {
+    return c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p);
+  };
+  for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+    if (holds(*it)) return *it;
+  for (size_t i = FBoxes.size(); i-- > 0;)
+    if (FBoxes[i].Visible && FBoxes[i].Bounds.Contains(p) && holds(FControls[i]))
+      return FControls[i];
+  return nullptr;
+}
+
+TControl* TWinControl::DeepControlAtPos(TPoint p, bool allowDisabled) {
+  TWinControl* parent = this;
+  TControl* found = this;
+  while (TControl* c = parent->ControlAtPos(p, allowDisabled)) {
+    found = c;
+    p = {p.X - c->Left(), p.Y - c->Top()};
+    parent = dynamic_cast<TWinControl*>(c);
+    if (!parent) break;
+  }
+  return found;
+}
+
+}  // namespace bc

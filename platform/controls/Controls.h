@@ -1,0 +1,327 @@
+#pragma once
+// Controls: bounds, visibility, style flags, painting requests, messages and the mouse
+// operations; graphic (window-less) controls and windowed controls that parent others.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <BitmapControls/Canvas.h>
+#include <BitmapControls/Classes.h>
+#include <BitmapControls/Events.h>
+#include <BitmapControls/Messages.h>
+#include <BitmapControls/Properties.h>
+#include <BitmapControls/Types.h>
+
+namespace bc {
+
+class TWinControl;
+class TCustomForm;
+class TDragObject;
+
+enum TControlStyleItem {
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+};
+using TControlStyle = TSet<TControlStyleItem>;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+
+// One piece of mouse input as a window delivers it: what happened, with which button and shift
+// state, where. Leave means the pointer left the window.
+enum TMouseAction { maMove, maDown, maUp, maLeave };
+struct TMouseInput {
+  TMouseAction Action = maMove;
+  TMouseButton Button = mbLeft;
+  TShiftState Shift;
+  TPoint Pos;
+};
+
+using TCursor = int16_t;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crNone = -1;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crCross = -3;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNo = -18;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crHandPoint = -21;
+
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+using TStartDragEvent = TEvent<TObject*, TDragObject*&>;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+  const char* ClassName() const override { return "TControl"; }
+  static const TPropList& ClassProperties();
+  const TPropList& PublishedProperties() const override { return ClassProperties(); }
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* value);
+  TComponent* GetParentComponent() const override;
+  bool SetParentComponent(TComponent* value) override;
+
+  int32_t Left() const { return FLeft; }
+  int32_t Top() const { return FTop; }
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  void SetLeft(int32_t v) { SetBounds(v, FTop, FWidth, FHeight); }
+  void SetTop(int32_t v) { SetBounds(FLeft, v, FWidth, FHeight); }
+  void SetWidth(int32_t v) { SetBounds(FLeft, FTop, v, FHeight); }
+  void SetHeight(int32_t v) { SetBounds(FLeft, FTop, FWidth, v); }
+  // Moves and sizes at once; the old and the new rectangle are repainted.
+  virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+  // The control's top-left corner in the coordinates of its form's client area.
+  TPoint FormOrigin() const;
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool value);
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool value);
+  TAlign Align() const { return FAlign; }
+  virtual void SetAlign(TAlign value);
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle value);
+
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& value) { FHint = value; }
+  bool ShowHint() const { return FShowHint; }
+  // The control's own setting counts from now on.
+  void SetShowHint(bool value) {
+    FShowHint = value;
+    FParentShowHint = false;
+  }
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool value) { FParentShowHint = value; }
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor value) { FCursor = value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor value) { FDragCursor = value; }
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode value) { FDragMode = value; }
+
+  // Painting requests: Invalidate marks the control's rectangle for painting from the loop,
+  // Update paints what is pending now, Refresh is both.
+  virtual void Invalidate();
+  void Update();
+  void Refresh() { Repaint(); }
+  virtual void Repaint();
+
+  // Delivers a message at once and gives its result.
+  intptr_t Perform(uint32_t msg, intptr_t wParam, intptr_t lParam);
+  virtual void WndProc(TMessage& message);
+
+  // The palette the control wants realised; none here.
+  virtual uintptr_t GetPalette() { return 0; }
+
+  // The font that children whose ParentFont is set draw with: a form's Font, a control's own
+  // font when it has one, else its parent's.
+  virtual const TFont& FontForChildren() const;
+
+  // Mouse input as the platform delivers it, in the control's own coordinates.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void Click();
+  virtual void DblClick();
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TDragDropEvent OnDragDrop;
+  TDragOverEvent OnDragOver;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
+  TNotifyEvent OnResize;
+
+ protected:
+  // Default entry and exit handling: the notification goes on to the parent with this control
+  // as its parameter.
+  virtual void CMMouseEnter(TMessage& message);
+  virtual void CMMouseLeave(TMessage& message);
+  virtual void Resize();
+  // The form this control is on, if any (the form itself for a form).
+  TCustomForm* Form() const;
+
+ private:
+  friend class TWinControl;
+  TWinControl* FParent = nullptr;
+  int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TAlign FAlign = alNone;
+  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  std::string FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TCursor FCursor = crDefault;
+  TCursor FDragCursor = crDrag;
+  TDragMode FDragMode = dmManual;
+};
+
+// A control without a window of its own: its parent paints it through its Canvas.
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+  const char* ClassName() const override { return "TGraphicControl"; }
+
+  // Set up over the control's rectangle on its form's surface; outside a paint cycle it is
+  // set up afresh at every request, so drawing lands where the control is now.
+  TCanvas* Canvas();
+  virtual void Paint() {}
+  // In a form designer: a dashed outline of the control with a clear brush, in the canvas's
+  // current pen colour, so that a control showing nothing can still be found.
+  void PaintDesignOutline(TCanvas& canvas);
+
+  // The platform's paint cycle: draws the control through a canvas bound for it.
+  void PaintOn(SDL_Surface* surface, TPoint origin, const TRect& clip);
+
+ private:
+  TCanvas FCanvas;
+  bool FInPaintCycle = false;
+};
+
+// A control that parents others and paints its own background and frame.
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+  ~TWinControl() override;
+  const char* ClassName() const override { return "TWinControl"; }
+
+  // Graphic children first, then windowed ones, each in the order they were inserted.
+  int ControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }
+  TControl* Controls(int index) const;
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+
+  // Background and frame, drawn in the control's own coordinates; the canvas clips.
+  virtual void PaintWindow(TCanvas& canvas);
+  // The platform's paint cycle: background (except under opaque graphic children), graphic
+  // children in order, then windowed children over them, all clipped to this control.
+  void PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip);
+  // The paint request of a windowed child: PaintTree, unless the control acts around it.
+  virtual void WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+    PaintTree(surface, origin, clip);
+  }
+
+  // Alignment: children with an Align other than alNone are placed over the area that
+  // AdjustClientRect leaves of ClientRect, top ones first, then bottom, left, right and client
+  // ones. It runs again when this control's size or an aligned child's Align, bounds or
+  // visibility change.
+  void Realign() { AlignControl(nullptr); }
+  virtual void AdjustClientRect(TRect&) const {}
+
+  // The place among the parent's windowed children in the tab sequence; -1 without a parent.
+  // There is no keyboard focus yet: the order is kept and stored, nothing moves along it.
+  int TabOrder() const;
+  // Clamped to the sequence; remembered until the control has a parent.
+  void SetTabOrder(int value);
+
+  // Focus entry and exit; nothing takes the keyboard focus yet, so they are not raised.
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  // The child under a point in this control's coordinates: the last visible windowed child,
+  // then the last visible graphic child, whose rectangle holds it; null for none. Disabled
+  // children count only when allowDisabled is set.
+  TControl* ControlAtPos(TPoint p, bool allowDisabled = true) const;
+  // The deepest control under a point of this control's coordinates; this control when no
+  // child holds it.
+  TControl* DeepControlAtPos(TPoint p, bool allowDisabled);
+
+ protected:
+  virtual void InsertControl(TControl* c);
+  virtual void RemoveControl(TControl* c);
+
+ private:
+  friend class TControl;
+  // Aligns the children; changed, if any, is the child whose change asked for it.
+  void AlignControl(TControl* changed);
+  void AlignControls(TControl* changed);
+  // A graphic child's bounds, visibility or style changed.
+  void ChildChanged(const TControl* c);
+  // What painting and hit testing ask of each graphic child, side by side with FControls: a
+  // paint or a hit test then reads one small array instead of every child's object.
+  struct TChildBox {
+    TRect Bounds;
+    bool Visible;
+    bool Opaque;
+  };
+  static TChildBox BoxOf(const TControl* c);
+  // The union of the visible boxes of each run of kBlock children, so that a paint skips whole
+  // runs far from its area; made again after a change.
+  static constexpr size_t kBlock = 32;
+  const std::vector<TRect>& BlockBounds();
+  std::vector<TControl*> FControls;
+  std::vector<TChildBox> FBoxes;
+  std::vector<TRect> FBlockBounds;
+  bool FBlocksStale = true;
+  std::vector<TWinControl*> FWinControls;
+  std::vector<TWinControl*> FTabList;
+  TColor FColor = clBtnFace;
+  int FTabOrder = -1;
+  bool FAligning = false;
+};
+
+// The form a control is placed on, if any.
+TCustomForm* GetParentForm(const TControl* control);
+
+// Enumeration names of the form format.
+const TIdentMap& AlignIdents();
+const TIdentMap& DragModeIdents();
+const TIdentMap& CursorIdents();
+
+// Table entries of the platform's own properties, for classes that publish them.
+namespace ControlProps {
+TPropInfo Align();
+TPropInfo DragCursor();
+TPropInfo DragMode();
+TPropInfo Enabled();
+TPropInfo ParentShowHint();
+TPropInfo PopupMenu();
+TPropInfo ShowHint();
+TPropInfo Visible();
+TPropInfo Color();
+TPropInfo OnClick();
+TPropInfo OnDblClick();
+TPropInfo OnDragDrop();
+TPropInfo OnDragOver();
+TPropInfo OnEndDrag();
+TPropInfo OnMouseDown();
+TPropInfo OnMouseMove();
+TPropInfo OnMouseUp();
+TPropInfo OnStartDrag();
+TPropInfo OnResize();
+// Font.Charset, Font.Color, Font.Height, Font.Name and Font.Style of the font that font(c) gives;
+// changed(c) runs after each write.
+std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
+                            std::function<void(TComponent&)> changed);
+}  // namespace ControlProps
+
+}  // namespace bc

@@ -1,0 +1,244 @@
+#include <BitmapControls/Forms.h>
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+
+#include <BitmapControls/Backend.h>
+#include <BitmapControls/ControlHost.h>
+#include <BitmapControls/Scratch.h>
+#include <BitmapControls/Streaming.h>
+#include <BitmapControls/Surface.h>
+
+namespace bc {
+
+TCustomForm* TCustomForm::FActiveForm = nullptr;
+
+namespace {
+std::vector<TCustomForm*>& Forms() {
+  static std::vector<TCustomForm*> forms;
+  return forms;
+}
+// More separate rectangles than this are painted as their union.
+constexpr size_t kMaxDirtyRects = 32;
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  TControl::SetVisible(false);
+  Forms().push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+  if (OnDestroy) {
+    try {
+      OnDestroy(this);
+    } catch (...) {
+      ControlHost().HandleException(this);
+    }
+  }
+  DestroyComponents();
+  if (FShownOnBackend) Backend().HideForm(*this);
+  if (FHandle) ControlHost().ReleaseHandle(FHandle);
+  std::erase(Forms(), this);
+  if (FActiveForm == this) FActiveForm = nullptr;
+  ControlHost().ControlGone(this);
+  Surface::Free(FSurface);
+}
+
+const std::vector<TCustomForm*>& TCustomForm::AllForms() {
+  return Forms();
+}
+
+void TCustomForm::SetCaption(const std::string& value) {
+  if (value == FCaption) return;
+  FCaption = value;
+  if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+void TCustomForm::SetClientSize(int width, int height) {
+  SetBounds(Left(), Top(), width + 2 * FrameWidth, height + FrameWidth + CaptionHeight);
+}
+
+void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  const int oldW = ClientWidth(), oldH = ClientHeight();
+  TWinControl::SetBounds(left, top, std::min(width, MaxSide), std::min(height, MaxSide));
+  if (ClientWidth() != oldW || ClientHeight() != oldH || !FSurface) ResizeSurface();
+  if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+void TCustomForm::ResizeSurface() {
+  Surface::Free(FSurface);
+  FSurface = Surface::Create(ClientWidth(), ClientHeight(), clBtnFace);
+  FDirty.clear();
+  FPresent.clear();
+  Invalidate();
+}
+
+void TCustomForm::SetVisible(bool value) {
+  if (value == Visible()) return;
+  TControl::SetVisible(value);
+  if (value) {
+    if (!FHandle) FHandle = ControlHost().AllocateHandle(this);
+    Activate();
+    FShownOnBackend = true;
+    Backend().ShowForm(*this);
+    Invalidate();
+    if (OnShow) OnShow(this);
+  } else {
+    FShownOnBackend = false;
+    Backend().HideForm(*this);
+    if (FActiveForm == this) FActiveForm = nullptr;
+  }
+}
+
+void TCustomForm::Close() {
+  if (OnClose) OnClose(this);
+  if (FModalResult == mrNone) FModalResult = mrCancel;
+  Hide();
+  ControlHost().FormClosed(*this);
+}
+
+int TCustomForm::ShowModal() {
+  FModalResult = mrNone;
+  TCustomForm* previous = FActiveForm;
+  Show();
+  Backend().ModalStarted(*this);
+  while (FModalResult == mrNone && !ControlHost().Terminated())
+    ControlHost().HandleMessage();
+  Hide();
+  if (previous && previous->Visible()) previous->Activate();
+  return FModalResult;
+}
+
+void TCustomForm::InvalidateRect(const TRect& r) {
+  TRect rect = r.Intersection(ClientRect());
+  if (rect.IsEmpty() || !FSurface) return;
+  for (TRect& d : FDirty) {
+    if (d.Contains(rect)) return;
+    if (d.Intersects(rect)) {
+      rect = rect.Union(d);
+      d = TRect{};
+    }
+  }
+  std::erase_if(FDirty, [](const TRect& d) { return d.IsEmpty(); });
+  FDirty.push_back(rect);
+  if (FDirty.size() > kMaxDirtyRects) {
+    TRect all;
+    for (const TRect& d : FDirty)
+      all = all.Union(d);
+    FDirty.assign(1, all);
+  }
+}
+
+void TCustomForm::MarkPresented(const TRect& r) {
+  const TRect rect = r.Intersection(ClientRect());
+  if (rect.IsEmpty()) return;
+  for (TRect& p : FPresent)
+    if (p.Contains(rect)) return;
+  FPresent.push_back(rect);
+  if (FPresent.size() > kMaxDirtyRects) {
+    TRect all;
+    for (const TRect& p : FPresent)
+      all = all.Union(p);
+    FPresent.assign(1, all);
+  }
+}
+
+void TCustomForm::PaintDirty() {
+  // Painting may invalidate again; that waits for the next round.
+  TScratch<TRect> dirty;
+  dirty->swap(FDirty);
+  for (const TRect& r : *dirty) {
+    PaintTree(FSurface, {0, 0}, r);
+    MarkPresented(r);
+  }
+}
+
+void TCustomForm::Update() {
+  if (Visible() && FSurface && !FDirty.empty()) PaintDirty();
+}
+
+bool TCustomForm::PaintAllPending() {
+  bool painted = false;
+  TScratch<TCustomForm*> forms;
+  forms->assign(Forms().begin(), Forms().end());
+  for (TCustomForm* f : *forms) {
+    if (std::find(Forms().begin(), Forms().end(), f) == Forms().end()) continue;
+    if (f->Visible() && f->FSurface && !f->FDirty.empty()) {
+      f->PaintDirty();
+      painted = true;
+    }
+  }
+  return painted;
+}
+
+void TCustomForm::PresentAll() {
+  for (TCustomForm* f : Forms()) {
+    if (f->FPresent.empty() || !f->FShownOnBackend) continue;
+    TScratch<TRect> rects;
+    rects->swap(f->FPresent);
+    Backend().Present(*f, *rects);
+  }
+}
+
+bool TCustomForm::AnyPending() {
+  return std::any_of(Forms().begin(), Forms().end(), [](const TCustomForm* f) {
+    return f->Visible() && f->FSurface && !f->FDirty.empty();
+  });
+}
+
+void TCustomForm::MouseInput(const TMouseInput& input) {
+  ControlHost().RouteMouse(*this, input);
+}
+
+void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TCustomForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_QUERYNEWPALETTE: {
+      // Realises the palettes its controls ask for; no display here has palettes.
+      bool realised = false;
+      for (int i = 0; i < ControlCount(); ++i)
+        realised = Controls(i)->GetPalette() || realised;
+      message.Result = realised;
+      break;
+    }
+    case WM_CLOSE:
+      Close();
+      break;
+    default:
+      TWinControl::WndProc(message);
+  }
+}
+
+void TCustomForm::LoadDescription(const std::string& text) {
+  ReadComponent(*this, text);
+  if (OnCreate) {
+    try {
+      OnCreate(this);
+    } catch (...) {
+      ControlHost().HandleException(this);
+    }
+  }
+}
+
+const TPropList& TCustomForm::ClassProperties() {
+  using C = TCustomForm;
+  static const TPropList props = [] {
+    TPropList l(TControl::ClassProperties(),
+                {Prop::String<C>("Caption", &C::Caption, &C::SetCaption), ControlProps::Color()});
+    for (TPropInfo& p :
+         ControlProps::Font([](TComponent& c) -> TFont& { return static_cast<C&>(c).Font; },
+                            [](TComponent& c) { static_cast<C&>(c).Invalidate(); }))
+      l.Add(std::move(p));
+    l.Add(Prop::Event("OnCreate", &C::OnCreate));
+    l.Add(Prop::Integer<C>("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch, std::nullopt));
+    l.Add(Prop::Integer<C>("TextHeight", &C::TextHeight, &C::SetTextHeight, std::nullopt));
+    return l;
+  }();
+  return props;
+}
+
+}  // namespace bc

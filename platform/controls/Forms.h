@@ -1,0 +1,126 @@
+#pragma once
+// Forms: a window's client area with one backing surface, its painting, its input and its
+// modal loop.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <BitmapControls/Canvas.h>
+#include <BitmapControls/Controls.h>
+#include <BitmapControls/Events.h>
+#include <BitmapControls/SysUtils.h>
+
+struct SDL_Surface;
+
+namespace bc {
+
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
+constexpr uint16_t VK_RETURN = 13;
+constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_SPACE = 32;
+
+class TCustomForm : public TWinControl {
+ public:
+  // The frame of a window around its client area: 4 pixels left, right and below, and a caption
+  // bar of 23 pixels above that includes the top edge.
+  static constexpr int FrameWidth = 4;
+  static constexpr int CaptionHeight = 23;
+  // Window systems bound a window's size, and so a form's surface: a larger width or height is
+  // taken as this.
+  static constexpr int MaxSide = 8192;
+
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+  const char* ClassName() const override { return "TCustomForm"; }
+  static const TPropList& ClassProperties();
+  const TPropList& PublishedProperties() const override { return ClassProperties(); }
+
+  // Reads the form's description into it (its components and properties), then runs OnCreate.
+  void LoadDescription(const std::string& text);
+  // The screen the form was designed for; kept as stored, there is no scaling here.
+  int32_t PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int32_t value) { FPixelsPerInch = value; }
+  int32_t TextHeight() const { return FTextHeight; }
+  void SetTextHeight(int32_t value) { FTextHeight = value; }
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value);
+  // Left, Top, Width and Height are the outer bounds; the client area is what the window shows.
+  int ClientWidth() const { return std::max(Width() - 2 * FrameWidth, 0); }
+  int ClientHeight() const { return std::max(Height() - FrameWidth - CaptionHeight, 0); }
+  // Where the client area's top-left corner lies on the screen.
+  TPoint ClientOrigin() const { return {Left() + FrameWidth, Top() + CaptionHeight}; }
+  void SetClientSize(int width, int height);
+  TRect ClientRect() const override { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+  void SetVisible(bool value) override;
+  TFont Font;
+
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Raises OnClose; closing the main form ends the application's loop.
+  void Close();
+  // Shows the form and runs a nested loop until ModalResult is set.
+  int ShowModal();
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int value) { FModalResult = value; }
+
+  bool Active() const { return FActiveForm == this; }
+  void Activate() { FActiveForm = this; }
+  bool HandleAllocated() const { return FHandle != 0; }
+  // The window's handle; it exists from the first time the form is shown.
+  HWND Handle() const { return FHandle; }
+
+  // Painting: rectangles of the client area wait in the dirty region until the loop paints
+  // them; what was drawn waits to be presented.
+  void Invalidate() override { InvalidateRect(ClientRect()); }
+  void InvalidateRect(const TRect& r);
+  void Update();
+  void MarkPresented(const TRect& r);
+  bool PaintPending() const { return !FDirty.empty(); }
+  SDL_Surface* Surface() const { return FSurface; }
+  static bool PaintAllPending();
+  static void PresentAll();
+  static bool AnyPending();
+  static const std::vector<TCustomForm*>& AllForms();
+
+  // Input from the backend; the mouse in client coordinates.
+  void MouseInput(const TMouseInput& input);
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+
+  void WndProc(TMessage& message) override;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnClose;
+  TNotifyEvent OnDestroy;
+  TKeyEvent OnKeyDown;
+
+ private:
+  void ResizeSurface();
+  void PaintDirty();
+
+  std::string FCaption;
+  int32_t FPixelsPerInch = 96;
+  int32_t FTextHeight = 13;
+  SDL_Surface* FSurface = nullptr;
+  std::vector<TRect> FDirty;
+  std::vector<TRect> FPresent;
+  HWND FHandle = 0;
+  int FModalResult = mrNone;
+  bool FShownOnBackend = false;
+  static TCustomForm* FActiveForm;
+};
+
+class TForm : public TCustomForm {
+ public:
+  using TCustomForm::TCustomForm;
+  const char* ClassName() const override { return "TForm"; }
+};
+
+}  // namespace bc

@@ -1,0 +1,111 @@
+#pragma once
+// The component base: ownership, names, tags and the component states.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <BitmapControls/Types.h>
+
+namespace bc {
+
+enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
+
+class TPropList;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+  virtual const char* ClassName() const { return "TObject"; }
+};
+
+class TPersistent : public TObject {
+ public:
+  const char* ClassName() const override { return "TPersistent"; }
+  // Copies the content of Source; the base knows no content and refuses.
+  virtual void Assign(const TPersistent* Source);
+};
+
+class TComponent : public TPersistent {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+  const char* ClassName() const override { return "TComponent"; }
+
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int index) const { return FComponents.at(index); }
+  TComponent* FindComponent(const std::string& name) const;
+
+  const std::string& Name() const { return FName; }
+  virtual void SetName(const std::string& value) { FName = value; }
+  int32_t Tag() const { return FTag; }
+  void SetTag(int32_t value) { FTag = value; }
+
+  TComponentState ComponentState() const { return FComponentState; }
+  // Called by the form reader before and after the properties are applied.
+  void SetLoading();
+  virtual void Loaded();
+  void SetDesigning(bool value);
+
+  // Where a form description nests the component: a control's parent. Components that are not
+  // shown have none and accept any; false when parent cannot hold this component.
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual bool SetParentComponent(TComponent*) { return true; }
+
+  // The published properties of the class, in stored order: each class's table is its base
+  // class's with its own appended.
+  static const TPropList& ClassProperties();
+  virtual const TPropList& PublishedProperties() const { return ClassProperties(); }
+
+  // Handlers that a form description may link events to by name, each of its event type.
+  template <class E>
+  void PublishMethod(const std::string& name, E handler) {
+    FMethods[name] = std::move(handler);
+  }
+  template <class E>
+  const E* Method(const std::string& name) const {
+    auto it = FMethods.find(name);
+    return it == FMethods.end() ? nullptr : std::any_cast<E>(&it->second);
+  }
+
+  // A field that the form reader sets to the component of that name when it creates it.
+  template <class T>
+  void PublishField(const std::string& name, T*& field) {
+    FFields[name] = [&field](TComponent* c) {
+      T* typed = dynamic_cast<T*>(c);
+      field = typed;
+      return typed != nullptr || c == nullptr;
+    };
+  }
+  // Sets the field published under name; false when c is not of the field's class.
+  bool BindField(const std::string& name, TComponent* c) {
+    auto it = FFields.find(name);
+    return it == FFields.end() || it->second(c);
+  }
+
+ protected:
+  // Marks the component as going and destroys what it owns, last created first. A destructor
+  // whose members the owned components may still reach calls this first.
+  void DestroyComponents();
+
+ private:
+  void InsertComponent(TComponent* c) { FComponents.push_back(c); }
+  void RemoveComponent(TComponent* c);
+
+  TComponent* FOwner = nullptr;
+  std::vector<TComponent*> FComponents;
+  std::string FName;
+  int32_t FTag = 0;
+  std::map<std::string, std::any> FMethods;
+  std::map<std::string, std::function<bool(TComponent*)>> FFields;
+  TComponentState FComponentState;
+};
+
+}  // namespace bc

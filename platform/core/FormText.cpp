@@ -1,0 +1,320 @@
+#include <BitmapControls/FormText.h>
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+#include <BitmapControls/SysUtils.h>
+
+namespace bc {
+
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+class TParser {
+ public:
+  explicit TParser(const std::string& text) : FText(text) {}
+
+  TFormNode ParseRoot() {
+    SkipSpace();
+    TFormNode root = ParseObject(0);
+    SkipSpace();
+    if (FPos != FText.size()) Fail("Text after the end of the form");
+    return root;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const { throw EReadError(what + Here().Text()); }
+
+  TTextPos Here() const { return {FLine, static_cast<int>(FPos - FLineStart) + 1}; }
+
+  void NewLine() {
+    ++FLine;
+    FLineStart = FPos + 1;
+  }
+
+  void SkipSpace() {
+    while (FPos < FText.size()) {
+      const char c = FText[FPos];
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+      if (c == '\n') NewLine();
+      ++FPos;
+    }
+  }
+
+  static bool IsIdentChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  }
+
+  std::string Ident() {
+    SkipSpace();
+    const size_t start = FPos;
+    while (FPos < FText.size() &&
+           (IsIdentChar(FText[FPos]) || (FPos > start && FText[FPos] == '.')))
+      ++FPos;
+    if (FPos == start || std::isdigit(static_cast<unsigned char>(FText[start])))
+      Fail("Identifier expected");
+    return FText.substr(start, FPos - start);
+  }
+
+  void Expect(char c) {
+    SkipSpace();
+    if (FPos >= FText.size() || FText[FPos] != c) Fail(std::string("'") + c + "' expected");
+    ++FPos;
+  }
+
+  bool PeekWord(const char* word) {
+    SkipSpace();
+    const size_t save = FPos;
+    if (FPos < FText.size() && IsIdentChar(FText[FPos])) {
+      const std::string w = Ident();
+      FPos = save;
+      return CompareText(w, word) == 0;
+    }
+    return false;
+  }
+
+  TFormNode ParseObject(int depth) {
+    if (depth > kMaxDepth) Fail("Objects nested too deeply");
+    TFormNode node;
+    SkipSpace();
+    node.Pos = Here();
+    const std::string keyword = Ident();
+    if (CompareText(keyword, "object") != 0 && CompareText(keyword, "inherited") != 0)
+      Fail("'object' expected");
+    node.Name = Ident();
+    SkipSpace();
+    if (FPos < FText.size() && FText[FPos] == ':') {
+      ++FPos;
+      node.ClassName = Ident();
+    } else {
+      node.ClassName = node.Name;
+      node.Name.clear();
+    }
+    for (;;) {
+      if (PeekWord("end")) {
+        Ident();
+        return node;
+      }
+      if (PeekWord("object") || PeekWord("inherited")) {
+        node.Children.push_back(ParseObject(depth + 1));
+        continue;
+      }
+      SkipSpace();
+      if (FPos >= FText.size()) Fail("'end' expected");
+      TFormProp prop;
+      prop.Pos = Here();
+      prop.Path = Ident();
+      Expect('=');
+      prop.Value = Value();
+      node.Props.push_back(std::move(prop));
+    }
+  }
+
+  TPropValue Value() {
+    SkipSpace();
+    if (FPos >= FText.size()) Fail("Value expected");
+    const char c = FText[FPos];
+    if (c == '\'' || c == '#') return String();
+    if (c == '{') return Binary();
+    if (c == '[') return Set();
+    if (c == '-' || c == '+' || std::isdigit(static_cast<unsigned char>(c))) return Number();
+    return TIdent{Ident()};
+  }
+
+  TPropValue Number() {
+    const size_t start = FPos;
+    if (FText[FPos] == '-' || FText[FPos] == '+') ++FPos;
+    while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos])))
+      ++FPos;
+    const char* first = FText.data() + start + (FText[start] == '+');
+    int64_t v = 0;
+    const auto [ptr, ec] = std::from_chars(first, FText.data() + FPos, v);
+    if (ec != std::errc() || ptr != FText.data() + FPos) Fail("Invalid number");
+    if (v < INT32_MIN || v > UINT32_MAX) Fail("Number out of range");
+    return v;
+  }
+
+  // 'text' with '' for a quote, #n for a character by code, pieces joined with +.
+  TPropValue String() {
+    std::string out;
+    for (;;) {
+      SkipSpace();
+      if (FPos < FText.size() && FText[FPos] == '\'') {
+        ++FPos;
+        for (;;) {
+          if (FPos >= FText.size() || FText[FPos] == '\n') Fail("Unterminated string");
+          if (FText[FPos] == '\'') {
+            if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
+              out += '\'';
+              FPos += 2;
+              continue;
+            }
+            ++FPos;
+            break;
+          }
+          out += FText[FPos++];
+        }
+      } else if (FPos < FText.size() && FText[FPos] == '#') {
+        ++FPos;
+        const size_t start = FPos;
+        while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos])))
+          ++FPos;
+        int code = 0;
+        const auto [ptr, ec] = std::from_chars(FText.data() + start, FText.data() + FPos, code);
+        if (ec != std::errc() || code < 0 || code > 255) Fail("Invalid character code");
+        out += static_cast<char>(code);
+      } else {
+        break;
+      }
+      SkipSpace();
+      if (FPos < FText.size() && FText[FPos] == '+') {
+        ++FPos;
+        continue;
+      }
+      SkipSpace();
+      if (FPos >= FText.size() || (FText[FPos] != '\'' && FText[FPos] != '#')) break;
+    }
+    return out;
+  }
+
+  // What each character is inside { }: a hex digit's value, a blank, or anything else.
+  static constexpr uint8_t kBlank = 16, kOther = 17;
+  static const uint8_t* HexKinds() {
+    static const auto table = [] {
+      std::array<uint8_t, 256> t;
+      t.fill(kOther);
+      for (int c = '0'; c <= '9'; ++c)
+        t[c] = static_cast<uint8_t>(c - '0');
+      for (int c = 'A'; c <= 'F'; ++c)
+        t[c] = static_cast<uint8_t>(c - 'A' + 10);
+      for (int c = 'a'; c <= 'f'; ++c)
+        t[c] = static_cast<uint8_t>(c - 'a' + 10);
+      t[' '] = t['\t'] = t['\r'] = kBlank;
+      return t;
+    }();
+    return table.data();
+  }
+
+  TPropValue Binary() {
+    ++FPos;  // {
+    // Pictures make up most of a description: the digits are read through locals, into room
+    // reserved once (at most a byte per two characters up to the closing brace).
+    const char* text = FText.data();
+    const size_t size = FText.size();
+    const size_t close = FText.find('}', FPos);
+    TBinary bytes;
+    bytes.reserve(((close == std::string::npos ? size : close) - FPos) / 2);
+    size_t pos = FPos;
+    int high = -1;
+    for (;;) {
+      if (pos >= size) {
+        FPos = pos;
+        Fail("'}' expected");
+      }
+      const auto c = static_cast<unsigned char>(text[pos]);
+      const uint8_t kind = HexKinds()[c];
+      ++pos;
+      if (kind < 16) {
+        if (high < 0) {
+          high = kind;
+        } else {
+          bytes.push_back(static_cast<uint8_t>(high << 4 | kind));
+          high = -1;
+        }
+        continue;
+      }
+      if (kind == kBlank) continue;
+      if (c == '\n') {
+        FPos = pos - 1;
+        NewLine();
+        continue;
+      }
+      if (c == '}') break;
+      FPos = pos - 1;
+      Fail("Invalid binary value");
+    }
+    FPos = pos;
+    if (high >= 0) Fail("Odd number of hex digits");
+    return bytes;
+  }
+
+  TPropValue Set() {
+    ++FPos;  // [
+    TSetValue set;
+    for (;;) {
+      SkipSpace();
+      if (FPos < FText.size() && FText[FPos] == ']') {
+        ++FPos;
+        return set;
+      }
+      if (!set.Names.empty()) Expect(',');
+      set.Names.push_back(Ident());
+    }
+  }
+
+  const std::string& FText;
+  size_t FPos = 0;
+  size_t FLineStart = 0;
+  int FLine = 1;
+};
+
+void Format(const TFormNode& node, int depth, std::string& out) {
+  const std::string indent(2 * static_cast<size_t>(depth), ' ');
+  out += indent + "object " + (node.Name.empty() ? "" : node.Name + ": ") + node.ClassName + "\n";
+  for (const TFormProp& prop : node.Props) {
+    std::string text = FormatValue(prop.Value);
+    // Binary lines carry the indent of their property.
+    size_t at = 0;
+    while ((at = text.find('\n', at)) != std::string::npos) {
+      text.insert(at + 1, indent + "  ");
+      at += indent.size() + 3;
+    }
+    out += indent + "  " + prop.Path + " = " + text + "\n";
+  }
+  for (const TFormNode& child : node.Children)
+    Format(child, depth + 1, out);
+  out += indent + "end\n";
+}
+
+}  // namespace
+
+std::string TTextPos::Text() const {
+  if (Line == 0) return {};
+  return " at line " + std::to_string(Line) + ", column " + std::to_string(Column);
+}
+
+TFormNode ParseFormText(const std::string& text) {
+  return TParser(text).ParseRoot();
+}
+
+std::string FormatValue(const TPropValue& value) {
+  static const char* hex = "0123456789ABCDEF";
+  if (const auto* i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  if (const auto* b = std::get_if<bool>(&value)) return *b ? "True" : "False";
+  if (const auto* s = std::get_if<std::string>(&value)) return QuoteString(*s);
+  if (const auto* id = std::get_if<TIdent>(&value)) return id->Name;
+  if (const auto* set = std::get_if<TSetValue>(&value)) {
+    std::string out = "[";
+    for (size_t i = 0; i < set->Names.size(); ++i)
+      out += (i ? ", " : "") + set->Names[i];
+    return out + "]";
+  }
+  const auto& bytes = std::get<TBinary>(value);
+  std::string out = "{";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i % 32 == 0) out += "\n  ";
+    out += hex[bytes[i] >> 4];
+    out += hex[bytes[i] & 15];
+  }
+  return out + "}";
+}
+
+std::string FormatFormText(const TFormNode& root) {
+  std::string out;
+  Format(root, 0, out);
+  return out;
+}
+
+}  // namespace bc

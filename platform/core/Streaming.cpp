@@ -1,0 +1,157 @@
+#include <BitmapControls/Streaming.h>
+
+#include <map>
+#include <vector>
+
+#include <BitmapControls/SysUtils.h>
+
+namespace bc {
+
+namespace {
+
+std::map<std::string, TComponentFactory>& Registry() {
+  static std::map<std::string, TComponentFactory> registry;
+  return registry;
+}
+
+const TPropInfo* FindProperty(TComponent& c, const std::string& path) {
+  const TPropList& props = c.PublishedProperties();
+  if (const TPropInfo* p = props.Find(path)) return p;
+  // Picture data is written as a sub-property of its picture.
+  const std::string suffix = ".Data";
+  if (path.size() > suffix.size() &&
+      CompareText(path.substr(path.size() - suffix.size()), suffix) == 0)
+    if (const TPropInfo* p = props.Find(path.substr(0, path.size() - suffix.size())))
+      if (p->Kind == TPropKind::Binary) return p;
+  return nullptr;
+}
+
+bool Fits(TPropKind kind, const TPropValue& v) {
+  switch (kind) {
+    case TPropKind::String:
+      return std::holds_alternative<std::string>(v);
+    case TPropKind::Binary:
+      return std::holds_alternative<TBinary>(v);
+    case TPropKind::Set:
+      return std::holds_alternative<TSetValue>(v);
+    case TPropKind::Event:
+    case TPropKind::Component:
+      return std::holds_alternative<TIdent>(v);
+    default:
+      return std::holds_alternative<int64_t>(v) || std::holds_alternative<TIdent>(v);
+  }
+}
+
+class TReader {
+ public:
+  explicit TReader(TComponent& root) : FRoot(root) {}
+
+  void Read(const TFormNode& node) {
+    FLoading.push_back(&FRoot);
+    FRoot.SetLoading();
+    try {
+      Apply(FRoot, node);
+      for (const TFormNode& child : node.Children)
+        Create(child, &FRoot);
+    } catch (...) {
+      // Nothing half-made stays behind: the created components go, last first.
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
+        FRoot.BindField((*it)->Name(), nullptr);
+        delete *it;
+      }
+      FRoot.Loaded();
+      throw;
+    }
+    for (TComponent* c : FLoading)
+      c->Loaded();
+  }
+
+ private:
+  void Create(const TFormNode& node, TComponent* enclosing) {
+    const TComponentFactory make = FindClass(node.ClassName);
+    if (!make) throw EReadError("Class " + node.ClassName + " not found" + node.Pos.Text());
+    if (!node.Name.empty() && FRoot.FindComponent(node.Name))
+      throw EReadError("A component named " + node.Name + " already exists" + node.Pos.Text());
+    TComponent* c = make(&FRoot);
+    FCreated.push_back(c);
+    c->SetName(node.Name);
+    if (!FRoot.BindField(node.Name, c))
+      throw EReadError(node.Name + " is not of the class its field expects" + node.Pos.Text());
+    c->SetLoading();
+    FLoading.push_back(c);
+    if (!c->SetParentComponent(enclosing) && enclosing != &FRoot)
+      throw EReadError(node.Name + " cannot be placed on " + enclosing->Name() + node.Pos.Text());
+    Apply(*c, node);
+    for (const TFormNode& child : node.Children)
+      Create(child, c);
+  }
+
+  void Apply(TComponent& c, const TFormNode& node) {
+    for (const TFormProp& prop : node.Props) {
+      const TPropInfo* p = FindProperty(c, prop.Path);
+      const auto fail = [&](const std::string& why) {
+        return EReadError("Error reading " + (node.Name.empty() ? node.ClassName : node.Name) +
+                          "." + prop.Path + prop.Pos.Text() + ": " + why);
+      };
+      if (!p || (!p->Set && !p->Link)) throw fail("Property does not exist");
+      if (!Fits(p->Kind, prop.Value)) throw fail("Invalid property value");
+      try {
+        if (p->Kind == TPropKind::Event)
+          p->Link(c, std::get<TIdent>(prop.Value).Name, FRoot);
+        else
+          p->Set(c, prop.Value);
+      } catch (const EReadError& e) {
+        throw fail(e.Message());
+      } catch (const Exception& e) {
+        // Broken picture data is a fault of the description; other errors (a file that a
+        // FileName names but that cannot be loaded) reach the caller as they are.
+        if (p->Kind != TPropKind::Binary) throw;
+        throw fail(e.Message());
+      }
+    }
+  }
+
+  TComponent& FRoot;
+  std::vector<TComponent*> FCreated;
+  std::vector<TComponent*> FLoading;
+};
+
+TFormNode Describe(TComponent& c, TComponent& root) {
+  TFormNode node;
+  node.Name = c.Name();
+  node.ClassName = c.ClassName();
+  for (const TPropInfo& p : c.PublishedProperties()) {
+    if (!p.Get || (!p.Set && !p.Link) || !p.IsStored(c)) continue;
+    node.Props.push_back(
+        {p.Kind == TPropKind::Binary ? p.Name + ".Data" : p.Name, p.StoredValue(c), {}});
+  }
+  for (int i = 0; i < root.ComponentCount(); ++i) {
+    TComponent* child = root.Components(i);
+    const TComponent* parent = child->GetParentComponent();
+    const bool underRoot = !parent || parent == &root || parent->Owner() != &root;
+    if (parent == &c || (&c == &root && underRoot)) node.Children.push_back(Describe(*child, root));
+  }
+  return node;
+}
+
+}  // namespace
+
+void RegisterClass(const std::string& className, TComponentFactory make) {
+  Registry()[className] = std::move(make);
+}
+
+TComponentFactory FindClass(const std::string& className) {
+  auto it = Registry().find(className);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+void ReadComponent(TComponent& root, const std::string& text) {
+  const TFormNode node = ParseFormText(text);
+  TReader(root).Read(node);
+}
+
+std::string WriteComponent(TComponent& root) {
+  return FormatFormText(Describe(root, root));
+}
+
+}  // namespace bc

@@ -1,0 +1,33 @@
+#pragma once
+// Reading and writing form descriptions through the published-property tables and a registry
+// of component classes.
+
+#include <functional>
+#include <string>
+
+#include <BitmapControls/Classes.h>
+#include <BitmapControls/FormText.h>
+
+namespace bc {
+
+using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
+
+void RegisterClass(const std::string& className, TComponentFactory make);
+template <class T>
+void RegisterClass(const std::string& className) {
+  RegisterClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
+}
+TComponentFactory FindClass(const std::string& className);
+
+// Reads a description into root: every object is created through the registry with root as
+// owner and the enclosing object as parent, marked as loading while the whole description is
+// read; properties are applied in file order through their writers and events are linked to
+// root's published handlers; then every component is told it is loaded. On an error, what the
+// description created is destroyed again and the error goes on.
+void ReadComponent(TComponent& root, const std::string& text);
+
+// The description of root and the components it owns, each with its stored properties in table
+// order, nested by parent.
+std::string WriteComponent(TComponent& root);
+
+}  // namespace bc

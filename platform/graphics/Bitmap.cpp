@@ -1,0 +1,248 @@
+#include <BitmapControls/Bitmap.h>
+
+#include <SDL_rwops.h>
+#include <SDL_surface.h>
+
+#include <cstring>
+
+#include <BitmapControls/Surface.h>
+#include <BitmapControls/SysUtils.h>
+
+namespace bc {
+
+namespace {
+
+const char* const kInvalidBitmap = "Bitmap image is not valid";
+
+// Far beyond any strip or background, small enough that a hostile header or an absurd size
+// cannot make us allocate gigabytes.
+constexpr int64_t kMaxSide = 32768;
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+uint32_t Le32(const TBinary& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+}
+uint16_t Le16(const TBinary& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// What the headers claim must fit the data that is there: SDL allocates the whole image from
+// the header before it reads a single row, so a lying header is refused here. Gives the bits
+// per pixel.
+uint32_t CheckHeaderAgainstSize(const TBinary& b) {
+  const auto invalid = [] { return EInvalidGraphic(kInvalidBitmap); };
+  if (b.size() < 14 + 12 || b[0] != 'B' || b[1] != 'M') throw invalid();
+  const uint32_t pixelOffset = Le32(b, 10);
+  const uint32_t infoSize = Le32(b, 14);
+  int64_t width = 0, height = 0;
+  uint32_t bits = 0, compression = 0;
+  if (infoSize == 12) {
+    width = Le16(b, 18);
+    height = static_cast<int16_t>(Le16(b, 20));
+    bits = Le16(b, 24);
+  } else if (infoSize >= 40 && infoSize <= 124 && b.size() >= 14 + 40) {
+    width = static_cast<int32_t>(Le32(b, 18));
+    height = static_cast<int32_t>(Le32(b, 22));
+    bits = Le16(b, 28);
+    compression = Le32(b, 30);
+  } else {
+    throw invalid();
+  }
+  // SDL reads any other compression as plain pixels, and run-length code whatever the depth
+  // and from the bottom up always: such files would show garbage.
+  const bool rle = compression == 1 || compression == 2;
+  if (compression > 3 || (compression == 1 && bits != 8) || (compression == 2 && bits != 4) ||
+      (rle && height < 0))
+    throw invalid();
+  if (height < 0) height = -height;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+      width * height > kMaxPixels)
+    throw invalid();
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    throw invalid();
+  if (pixelOffset >= b.size()) throw invalid();
+  const int64_t available = static_cast<int64_t>(b.size()) - pixelOffset;
+  if (rle) {
+    // A run of two bytes can paint at most 255 pixels.
+    if (width * height > available * 128) throw invalid();
+  } else {
+    const int64_t rowBytes = ((width * bits + 31) / 32) * 4;
+    if (rowBytes * height > available) throw invalid();
+  }
+  return bits;
+}
+
+SDL_Surface* Decode(const TBinary& bytes, bool& monochrome) {
+  const uint32_t bits = CheckHeaderAgainstSize(bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* decoded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+  if (!decoded) throw EInvalidGraphic(kInvalidBitmap);
+  monochrome = bits == 1;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  if (!converted) throw EInvalidGraphic(kInvalidBitmap);
+  SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+  // Alpha plays no part in these controls: every pixel is opaque.
+  for (int y = 0; y < converted->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
+                                            static_cast<ptrdiff_t>(y) * converted->pitch);
+    for (int x = 0; x < converted->w; ++x)
+      row[x] |= 0xFF000000u;
+  }
+  return converted;
+}
+
+// An SDL stream that appends to a byte vector.
+size_t WriteToVector(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<TBinary*>(rw->hidden.unknown.data1);
+  auto* pos = static_cast<size_t*>(rw->hidden.unknown.data2);
+  const size_t n = size * count;
+  if (*pos + n > out->size()) out->resize(*pos + n);
+  std::memcpy(out->data() + *pos, data, n);
+  *pos += n;
+  return count;
+}
+
+Sint64 SeekInVector(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* out = static_cast<TBinary*>(rw->hidden.unknown.data1);
+  auto* pos = static_cast<size_t*>(rw->hidden.unknown.data2);
+  Sint64 base = whence == RW_SEEK_SET   ? 0
+                : whence == RW_SEEK_CUR ? static_cast<Sint64>(*pos)
+                                        : static_cast<Sint64>(out->size());
+  if (base + offset < 0) return -1;
+  *pos = static_cast<size_t>(base + offset);
+  return static_cast<Sint64>(*pos);
+}
+
+}  // namespace
+
+TBitmap::TBitmap() {
+  FCanvas.OnChange = [this](TObject*) { CanvasChanged(); };
+}
+
+TBitmap::~TBitmap() {
+  Surface::Free(FSurface);
+}
+
+void TBitmap::Replace(SDL_Surface* surface, bool monochrome) {
+  Surface::Free(FSurface);
+  FSurface = surface;
+  FWidth = surface ? surface->w : 0;
+  FHeight = surface ? surface->h : 0;
+  FMonochrome = monochrome;
+  FCanvas.Bind(FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == FWidth && height == FHeight) return;
+  // A bitmap made is bounded as a loaded one is: a control of absurd size cannot have gigabytes
+  // allocated for the canvas of its hit test.
+  if (width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxPixels)
+    throw EOutOfResources("Out of system resources");
+  SDL_Surface* resized = Surface::Create(width, height);
+  if (width > 0 && height > 0 && !resized) throw EOutOfResources("Out of system resources");
+  if (resized && FSurface) {
+    SDL_Rect keep{0, 0, std::min(width, FSurface->w), std::min(height, FSurface->h)};
+    SDL_BlitSurface(FSurface, &keep, resized, &keep);
+  }
+  const bool monochrome = FMonochrome;
+  Replace(resized, monochrome);
+  // A bitmap with one side 0 keeps that side's size so that setting the other side later works.
+  FWidth = width;
+  FHeight = height;
+  Changed();
+}
+
+TColor TBitmap::TransparentColor() const {
+  TColor c;
+  if (FTransparentMode == tmFixed)
+    c = ColorToRGB(FTransparentColor);
+  else if (FMonochrome)
+    c = clWhite;
+  else
+    c = Surface::ReadPixel(FSurface, 0, FHeight - 1);
+  return c | PaletteRelativeFlag;
+}
+
+void TBitmap::SetTransparentColor(TColor value) {
+  if (value == FTransparentColor) return;
+  FTransparentColor = value;
+  FTransparentMode = value == clDefault ? tmAuto : tmFixed;
+  Changed();
+}
+
+void TBitmap::LoadFromBytes(const TBinary& bytes) {
+  bool monochrome = false;
+  SDL_Surface* s = Decode(bytes, monochrome);
+  Replace(s, monochrome);
+  // A loaded file starts automatic.
+  FTransparentMode = tmAuto;
+  FTransparentColor = clDefault;
+  Changed();
+}
+
+TBinary TBitmap::SaveToBytes() const {
+  TBinary out;
+  if (!FSurface) return out;
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(FSurface, SDL_PIXELFORMAT_BGR24, 0);
+  if (!rgb) throw EOutOfResources("Out of system resources");
+  size_t pos = 0;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_FreeSurface(rgb);
+    throw EOutOfResources("Out of system resources");
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->write = WriteToVector;
+  rw->seek = SeekInVector;
+  rw->close = [](SDL_RWops* r) {
+    SDL_FreeRW(r);
+    return 0;
+  };
+  rw->hidden.unknown.data1 = &out;
+  rw->hidden.unknown.data2 = &pos;
+  const int rc = SDL_SaveBMP_RW(rgb, rw, 1);
+  SDL_FreeSurface(rgb);
+  if (rc != 0) throw EOutOfResources("Out of system resources");
+  return out;
+}
+
+std::unique_ptr<TGraphic> TBitmap::Clone() const {
+  auto copy = std::make_unique<TBitmap>();
+  copy->Assign(this);
+  return copy;
+}
+
+void TBitmap::Assign(const TPersistent* Source) {
+  const auto* from = dynamic_cast<const TBitmap*>(Source);
+  if (!from) {
+    if (Source) TGraphic::Assign(Source);
+    Replace(nullptr, false);
+    Changed();
+    return;
+  }
+  if (from == this) return;
+  SDL_Surface* copy = Surface::Duplicate(from->FSurface);
+  if (from->FSurface && !copy) throw EOutOfResources("Out of system resources");
+  Replace(copy, from->FMonochrome);
+  FWidth = from->FWidth;
+  FHeight = from->FHeight;
+  FTransparentMode = from->FTransparentMode;
+  FTransparentColor = from->FTransparentColor;
+  CopyFlags(*from);
+  Changed();
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
+  if (!FSurface) return;
+  TColor key = clNone;
+  if (Transparent()) {
+    const TColor c = TransparentColor();
+    if (c != clNone && c != CLR_INVALID) key = c;
+  }
+  canvas.BlitFrom(FSurface, Rect(0, 0, FWidth, FHeight), rect, key);
+}
+
+}  // namespace bc

@@ -1,0 +1,68 @@
+#pragma once
+// A bitmap: pixels, a canvas over them and a transparent colour that is either fixed or taken
+// automatically from the bottom-left pixel.
+
+#include <memory>
+
+#include <BitmapControls/Canvas.h>
+#include <BitmapControls/Colors.h>
+#include <BitmapControls/Graphic.h>
+
+struct SDL_Surface;
+
+namespace bc {
+
+enum TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap : public TGraphic {
+ public:
+  TBitmap();
+  ~TBitmap() override;
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+  const char* ClassName() const override { return "TBitmap"; }
+  void Assign(const TPersistent* Source) override;
+
+  bool Empty() const override { return FSurface == nullptr; }
+  int Width() const override { return FWidth; }
+  int Height() const override { return FHeight; }
+  // Keeps the pixels that still fit; new ones are white.
+  void SetWidth(int value) override { SetSize(value, FHeight); }
+  void SetHeight(int value) override { SetSize(FWidth, value); }
+  void SetSize(int width, int height);
+  TCanvas* Canvas() { return &FCanvas; }
+  bool Monochrome() const { return FMonochrome; }
+
+  // Fixed: that colour, a system colour resolved; automatic: the bottom-left pixel, or clWhite
+  // for a monochrome bitmap. Either way with PaletteRelativeFlag set.
+  TColor TransparentColor() const;
+  // clDefault makes the bitmap automatic again; any other value fixes it.
+  void SetTransparentColor(TColor value);
+  TTransparentMode TransparentMode() const { return FTransparentMode; }
+
+  // Decodes a complete bitmap file; EInvalidGraphic "Bitmap image is not valid" when the data
+  // is not a bitmap or claims more pixels than the data can hold.
+  void LoadFromBytes(const TBinary& bytes) override;
+  // A 24-bit bitmap file.
+  TBinary SaveToBytes() const override;
+  std::unique_ptr<TGraphic> Clone() const override;
+  // Scaled when rect differs from the size; with Transparent set, pixels of the transparent
+  // colour are left out.
+  void Draw(TCanvas& canvas, const TRect& rect) override;
+
+  SDL_Surface* Surface() const { return FSurface; }
+
+ private:
+  void Replace(SDL_Surface* surface, bool monochrome);
+  void CanvasChanged() { Changed(); }
+
+  SDL_Surface* FSurface = nullptr;
+  int FWidth = 0;
+  int FHeight = 0;
+  bool FMonochrome = false;
+  TTransparentMode FTransparentMode = tmAuto;
+  TColor FTransparentColor = clDefault;
+  TCanvas FCanvas;
+};
+
+}  // namespace bc

@@ -1,0 +1,278 @@
+#include <BitmapControls/Canvas.h>
+
+#include <SDL_surface.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <BitmapControls/Graphic.h>
+#include <BitmapControls/Surface.h>
+
+namespace bc {
+
+void TFont::Assign(const TPersistent* Source) {
+  if (const auto* f = dynamic_cast<const TFont*>(Source)) {
+    *this = *f;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TCanvas::Bind(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  FSurface = surface;
+  FOrigin = origin;
+  FClip = surface ? clip.Intersection(Rect(0, 0, surface->w, surface->h)) : TRect{};
+}
+
+namespace {
+
+// Nearest-pixel scaling of the visible part of d, each pixel sampled at its centre against the
+// whole of d, so that a clipped paint gives the same pixels as a full one. Source pixels outside
+// the source surface are not read; their destination pixels stay as they were.
+void StretchNearest(SDL_Surface* src, const TRect& s, SDL_Surface* dst, const TRect& d,
+                    const TRect& visible, bool keyed, uint32_t key) {
+  const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
+  const int64_t srcWidth = src->w, srcHeight = src->h;
+  const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
+  auto* dstPixels = static_cast<uint8_t*>(dst->pixels);
+  const ptrdiff_t srcPitch = src->pitch, dstPitch = dst->pitch;
+  // Every row uses the same columns: they are worked out once for a run of columns, then the
+  // rows are copied through them.
+  constexpr int kRun = 256;
+  int32_t column[kRun];
+  for (int x0 = visible.Left; x0 < visible.Right; x0 += kRun) {
+    const int n = std::min(kRun, visible.Right - x0);
+    bool allInside = true;
+    for (int i = 0; i < n; ++i) {
+      const int64_t sx = s.Left + ((int64_t{x0 + i - d.Left} * 2 + 1) * sw) / (2 * dw);
+      const bool inside = sx >= 0 && sx < srcWidth;
+      column[i] = inside ? static_cast<int32_t>(sx) : -1;
+      allInside = allInside && inside;
+    }
+    for (int y = visible.Top; y < visible.Bottom; ++y) {
+      const int64_t sy = s.Top + ((int64_t{y - d.Top} * 2 + 1) * sh) / (2 * dh);
+      if (sy < 0 || sy >= srcHeight) continue;
+      const auto* in = reinterpret_cast<const uint32_t*>(srcPixels + sy * srcPitch);
+      auto* out = reinterpret_cast<uint32_t*>(dstPixels + y * dstPitch) + x0;
+      if (!keyed && allInside) {
+        for (int i = 0; i < n; ++i)
+          out[i] = in[column[i]];
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        if (column[i] < 0) continue;
+        const uint32_t p = in[column[i]];
+        if (!keyed || (p & 0xFFFFFFu) != key) out[i] = p;
+      }
+    }
+  }
+}
+
+// An unscaled copy without colour key between two surfaces of our format. SDL's own copy
+// writes past the cache, which makes small blits slow and a read of the copy slower still.
+// The source is cut to its surface with the destination moved along, then the destination to
+// the clip, as SDL_BlitSurface does.
+void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint at,
+                const TRect& clip) {
+  const TRect from = srcRect.Intersection(Rect(0, 0, src->w, src->h));
+  const TRect to = Bounds(at.X + from.Left - srcRect.Left, at.Y + from.Top - srcRect.Top,
+                          from.Width(), from.Height())
+                       .Intersection(clip);
+  if (from.IsEmpty() || to.IsEmpty()) return;
+  const int dx = srcRect.Left - at.X, dy = srcRect.Top - at.Y;
+  const size_t bytes = static_cast<size_t>(to.Width()) * 4;
+  const auto row = [&](int y) {
+    const auto* in = static_cast<const uint8_t*>(src->pixels) +
+                     static_cast<ptrdiff_t>(y + dy) * src->pitch +
+                     static_cast<ptrdiff_t>(to.Left + dx) * 4;
+    auto* out = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
+                static_cast<ptrdiff_t>(to.Left) * 4;
+    std::memmove(out, in, bytes);
+  };
+  // Within one surface, rows moving down are copied from the bottom up.
+  if (src == dst && dy < 0)
+    for (int y = to.Bottom - 1; y >= to.Top; --y)
+      row(y);
+  else
+    for (int y = to.Top; y < to.Bottom; ++y)
+      row(y);
+}
+
+}  // namespace
+
+void TCanvas::BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest, TColor colorKey) {
+  if (!FSurface || !src || srcRect.IsEmpty() || dest.IsEmpty() || FClip.IsEmpty()) return;
+  const TRect target = dest.Offset(FOrigin.X, FOrigin.Y);
+  const bool keyed = colorKey != clNone;
+  const uint32_t key = Surface::MapColor(colorKey & 0xFFFFFF);
+  const bool scaled = srcRect.Width() != target.Width() || srcRect.Height() != target.Height();
+  if (scaled && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      FSurface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // SDL clips a scaled destination by cutting the source rectangle to whole pixels and
+    // scaling that part again, so a partial repaint would not match a full one.
+    const TRect visible = target.Intersection(FClip);
+    if (visible.IsEmpty()) return;
+    StretchNearest(src, srcRect, FSurface, target, visible, keyed, key & 0xFFFFFFu);
+    Changed();
+    return;
+  }
+  if (!scaled && !keyed && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      FSurface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(src)) {
+    CopyPixels(src, srcRect, FSurface, {target.Left, target.Top}, FClip);
+    Changed();
+    return;
+  }
+  SDL_Rect s = Surface::ToSdl(srcRect);
+  SDL_Rect d = Surface::ToSdl(target);
+  SDL_Rect clip = Surface::ToSdl(FClip);
+  SDL_SetClipRect(FSurface, &clip);
+  if (keyed) SDL_SetColorKey(src, SDL_TRUE, key);
+  // SDL clips the source rectangle to the source surface and moves the destination with it,
+  // so nothing outside the source is read.
+  if (!scaled)
+    SDL_BlitSurface(src, &s, FSurface, &d);
+  else
+    SDL_BlitScaled(src, &s, FSurface, &d);
+  if (keyed) SDL_SetColorKey(src, SDL_FALSE, 0);
+  SDL_SetClipRect(FSurface, nullptr);
+  Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
+  if (!source.FSurface) return;
+  // The source rectangle is in the source canvas's coordinates, limited to its clip.
+  const TRect inSurface = sourceRect.Offset(source.FOrigin.X, source.FOrigin.Y);
+  const TRect readable = inSurface.Intersection(source.FClip);
+  if (readable.IsEmpty() || dest.IsEmpty()) return;
+  if (readable == inSurface) {
+    BlitFrom(source.FSurface, inSurface, dest, clNone);
+    return;
+  }
+  // Scale the destination with the part of the source that may be read.
+  const double sx = static_cast<double>(dest.Width()) / inSurface.Width();
+  const double sy = static_cast<double>(dest.Height()) / inSurface.Height();
+  const TRect part{dest.Left + static_cast<int>((readable.Left - inSurface.Left) * sx),
+                   dest.Top + static_cast<int>((readable.Top - inSurface.Top) * sy),
+                   dest.Left + static_cast<int>((readable.Right - inSurface.Left) * sx),
+                   dest.Top + static_cast<int>((readable.Bottom - inSurface.Top) * sy)};
+  BlitFrom(source.FSurface, readable, part, clNone);
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(*this, Bounds(x, y, graphic->Width(), graphic->Height()));
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+  if (!graphic || graphic->Empty()) return;
+  graphic->Draw(*this, rect);
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+  const TPoint p{x + FOrigin.X, y + FOrigin.Y};
+  if (!FClip.Contains(p)) return CLR_INVALID;
+  return Surface::ReadPixel(FSurface, p.X, p.Y);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  const TPoint p{x + FOrigin.X, y + FOrigin.Y};
+  if (!FClip.Contains(p)) return;
+  Surface::WritePixel(FSurface, p.X, p.Y, color);
+  Changed();
+}
+
+void TCanvas::FillSurfaceRect(const TRect& canvasRect, TColor color) {
+  const TRect r = canvasRect.Offset(FOrigin.X, FOrigin.Y).Intersection(FClip);
+  if (!FSurface || r.IsEmpty()) return;
+  Surface::Fill(FSurface, r, Surface::MapColor(color));
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (Brush.Style == bsClear) return;
+  FillSurfaceRect(r, Brush.Color);
+  Changed();
+}
+
+void TCanvas::Line(int x1, int y1, int x2, int y2) {
+  if (DrawLine(x1, y1, x2, y2)) Changed();
+}
+
+bool TCanvas::DrawLine(int x1, int y1, int x2, int y2) {
+  if (Pen.Style == psClear) return false;
+  // Dash patterns in pixels: on, off, on, off ...
+  static constexpr int dash[] = {6, 2}, dot[] = {1, 1}, dashDot[] = {6, 2, 1, 2},
+                       dashDotDot[] = {6, 2, 1, 2, 1, 2};
+  const int* pattern = nullptr;
+  int count = 0;
+  switch (Pen.Style) {
+    case psDash:
+      pattern = dash, count = 2;
+      break;
+    case psDot:
+      pattern = dot, count = 2;
+      break;
+    case psDashDot:
+      pattern = dashDot, count = 4;
+      break;
+    case psDashDotDot:
+      pattern = dashDotDot, count = 6;
+      break;
+    default:
+      break;
+  }
+  const int dx = (x2 > x1) - (x2 < x1), dy = (y2 > y1) - (y2 < y1);
+  const int length = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  if (length == 0) return false;
+  if (!pattern) {
+    const TRect r = dx ? Rect(std::min(x1, x2 + 1), y1, std::max(x1 + 1, x2), y1 + 1)
+                       : Rect(x1, std::min(y1, y2 + 1), x1 + 1, std::max(y1 + 1, y2));
+    FillSurfaceRect(r, Pen.Color);
+  } else {
+    int segment = 0, left = pattern[0];
+    for (int i = 0; i < length; ++i) {
+      if (segment % 2 == 0) {
+        const TPoint p{x1 + dx * i + FOrigin.X, y1 + dy * i + FOrigin.Y};
+        if (FClip.Contains(p)) Surface::WritePixel(FSurface, p.X, p.Y, Pen.Color);
+      }
+      if (--left == 0) {
+        segment = (segment + 1) % count;
+        left = pattern[segment];
+      }
+    }
+  }
+  return true;
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return;
+  if (Brush.Style != bsClear) FillSurfaceRect(Rect(left, top, right, bottom), Brush.Color);
+  if (Pen.Style != psClear) {
+    // One drawing operation, one change notification.
+    DrawLine(left, top, right - 1, top);
+    DrawLine(right - 1, top, right - 1, bottom - 1);
+    DrawLine(right - 1, bottom - 1, left, bottom - 1);
+    DrawLine(left, bottom - 1, left, top);
+  }
+  Changed();
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  if (!FSurface || text.empty()) return;
+  if (Brush.Style != bsClear)
+    FillSurfaceRect(Bounds(x, y, TextWidth(text), TextHeight(text)), Brush.Color);
+  Fonts::Draw(FSurface, FClip, x + FOrigin.X, y + FOrigin.Y, Font.Name, Font.Height, Font.Style,
+              Font.Color, text);
+  Changed();
+}
+
+int TCanvas::TextWidth(const std::string& text) const {
+  return Fonts::Measure(Font.Name, Font.Height, Font.Style, text).Width;
+}
+
+int TCanvas::TextHeight(const std::string& text) const {
+  return Fonts::Measure(Font.Name, Font.Height, Font.Style, text).Height;
+}
+
+}  // namespace bc

@@ -1,0 +1,106 @@
+#pragma once
+// The drawing surface of a bitmap or of a control: pen, brush, font and the drawing operations.
+// A canvas draws onto a surface through an origin and a clip rectangle; nothing reads or writes
+// outside its surface.
+
+#include <string>
+
+#include <BitmapControls/Classes.h>
+#include <BitmapControls/Colors.h>
+#include <BitmapControls/Events.h>
+#include <BitmapControls/Fonts.h>
+#include <BitmapControls/Types.h>
+
+struct SDL_Surface;
+
+namespace bc {
+
+class TGraphic;
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  TPenStyle Style = psSolid;
+  int Width = 1;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+class TFont : public TPersistent {
+ public:
+  const char* ClassName() const override { return "TFont"; }
+  void Assign(const TPersistent* Source) override;
+
+  std::string Name = "MS Sans Serif";
+  // Negative: character height in pixels; positive: cell height.
+  int Height = -11;
+  TColor Color = clWindowText;
+  TFontStyles Style;
+  int Charset = 1;
+  friend bool operator==(const TFont& a, const TFont& b) {
+    return a.Name == b.Name && a.Height == b.Height && a.Color == b.Color && a.Style == b.Style &&
+           a.Charset == b.Charset;
+  }
+};
+
+class TCanvas : public TPersistent {
+ public:
+  const char* ClassName() const override { return "TCanvas"; }
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+  // Raised after drawing that changed the surface.
+  TNotifyEvent OnChange;
+
+  // Copies the pixels of source's rectangle, scaled when the sizes differ, without transparency.
+  void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
+  // The graphic draws itself at its own size with its top-left corner at (x, y).
+  void Draw(int x, int y, TGraphic* graphic);
+  // The graphic draws itself scaled into the rectangle.
+  void StretchDraw(const TRect& rect, TGraphic* graphic);
+  // An RGB colour; CLR_INVALID outside the surface.
+  TColor Pixels(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+  // Brush fill inside, pen outline on the rectangle's outer pixels (right and bottom exclusive).
+  void Rectangle(int left, int top, int right, int bottom);
+  void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+  void FillRect(const TRect& r);
+  // A one-pixel horizontal or vertical line in the pen colour, from (x1, y1) up to but not
+  // including (x2, y2).
+  void Line(int x1, int y1, int x2, int y2);
+  void TextOut(int x, int y, const std::string& text);
+  int TextWidth(const std::string& text) const;
+  int TextHeight(const std::string& text) const;
+
+  // Platform: where this canvas draws. Origin and clip are in surface coordinates.
+  void Bind(SDL_Surface* surface, TPoint origin, const TRect& clip);
+  SDL_Surface* Surface() const { return FSurface; }
+  TPoint Origin() const { return FOrigin; }
+  // The clip rectangle in canvas coordinates.
+  TRect ClipRect() const { return FClip.Offset(-FOrigin.X, -FOrigin.Y); }
+  // Copies src's rectangle of surface pixels into dest (canvas coordinates), scaled when the
+  // sizes differ, leaving out pixels of colorKey when it is not clNone.
+  void BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest, TColor colorKey);
+
+ protected:
+  void Changed() {
+    if (OnChange) OnChange(this);
+  }
+
+ private:
+  void FillSurfaceRect(const TRect& canvasRect, TColor color);
+  // Line without the change notification; false when nothing was drawn.
+  bool DrawLine(int x1, int y1, int x2, int y2);
+
+  SDL_Surface* FSurface = nullptr;
+  TPoint FOrigin;
+  TRect FClip;
+};
+
+}  // namespace bc
