@@ -21,6 +21,10 @@ namespace {
 // does not reopen it each time, yet an idle program has no audio thread running.
 constexpr uint64_t kAudioLingerMs = 2000;
 
+// How long a busy loop goes without fetching input from the display: well under what a person
+// notices.
+constexpr uint64_t kFetchEveryMs = 8;
+
 TShiftState ModifierState(uint16_t mod) {
   TShiftState s;
   if (mod & KMOD_SHIFT) s.Include(ssShift);
@@ -151,21 +155,24 @@ void TSdlBackend::Wait(std::optional<uint64_t> deadline) {
     // Without a deadline only a lost display ends the wait without an event: the program
     // cannot go on, and must not spin.
     if (SDL_WaitEvent(nullptr) == 0) Application->Terminate();
+    FNextPump = Now() + kFetchEveryMs;
     return;
   }
   const uint64_t now = Now();
   if (*deadline <= now) return;
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX)));
+  // A wait fetches on entry and on each wake-up; one that timed out saw nothing arrive.
+  FNextPump = Now() + kFetchEveryMs;
 }
 
 bool TSdlBackend::DeliverInput() {
   // Fetching events from the display costs a handful of system calls. The loop asks in each of
-  // its rounds; rounds within one millisecond make do with what was fetched (a wait fetches
-  // anyway), which spares an animation two fetches per frame.
+  // its rounds, and waits when it has nothing to do, which fetches anyway: a loop that is busy
+  // fetches every few milliseconds, one that does a frame's work and waits again not at all.
   const uint64_t now = Now();
-  if (now != FLastPump) {
+  if (now >= FNextPump) {
     SDL_PumpEvents();
-    FLastPump = now;
+    FNextPump = now + kFetchEveryMs;
   }
   bool delivered = false;
   SDL_Event event;

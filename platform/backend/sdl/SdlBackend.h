@@ -62,8 +62,8 @@ class TSdlBackend : public TBackend {
   std::unordered_map<int, SDL_Cursor*> FCursors;
   // Mouse buttons held, as SDL_BUTTON masks, kept from the button events.
   uint32_t FButtons = 0;
-  // When SDL last fetched events from the display.
-  uint64_t FLastPump = UINT64_MAX;
+  // When input is next fetched from the display outside a wait.
+  uint64_t FNextPump = 0;
 
   // No audio subsystem or no device: sounds are ignored from then on.
   bool FAudioFailed = false;
