@@ -26,32 +26,27 @@ TBtnAni::TBtnAni(TComponent* AOwner) : TImageAni(AOwner) {
 // ---- Frames and looks ----
 
 int32_t TBtnAni::RestFrame() const {
-  if (FBtnType == bbBtn) return FEnabled ? 3 : 0;
-  if (FEnabled) return FChecked ? 3 : 0;
-  return FChecked ? 5 : 2;
+  if (FBtnType == bbBtn) return FEnabled ? plResting : plDisabled;
+  if (FEnabled) return FChecked ? ckChecked : ckUnchecked;
+  return FChecked ? ckCheckedDisabled : ckUncheckedDisabled;
 }
 
 void TBtnAni::ShowRestFrame() {
   StopAnimation();
   FHighlighted = false;
-  // Down plays no part: a down button that is shown at rest shows 3 or 0.
+  // Down plays no part: a down button that is shown at rest shows its resting or disabled look.
   SetFrame(RestFrame());
 }
 
 void TBtnAni::HighlightOn() {
   if (!FEnabled || FHighlighted) return;
   FHighlighted = true;
-  if (FBtnType == bbBtn) {
-    if (FFrameCount > 4)
-      SetPlay(true);
-    else
-      SetFrame(2);
-  } else {
-    if (FFrameCount > 6)
-      SetPlay(true);
-    else
-      SetFrame(FChecked ? 4 : 1);
-  }
+  if (FFrameCount > LookCount(FBtnType))
+    SetPlay(true);
+  else if (FBtnType == bbBtn)
+    SetFrame(plHighlighted);
+  else
+    SetFrame(FChecked ? ckCheckedHighlighted : ckUncheckedHighlighted);
   PlaySnd(FSndHightLight);
 }
 
@@ -70,7 +65,7 @@ void TBtnAni::SetChecked(bool Value) {
   StopAnimation();
   FHighlighted = false;
   if (FBtnType != bbChkBox || !FEnabled || !changed) return;
-  SetFrame(Value ? 3 : 0);
+  SetFrame(Value ? ckChecked : ckUnchecked);
   FChecked = Value;
   Refresh();
   if (!FHintOn.empty() && !FHintOff.empty()) SetHint(Value ? FHintOn : FHintOff);
@@ -84,7 +79,7 @@ void TBtnAni::SetBtnType(TBtnAniType Value) {
 }
 
 void TBtnAni::SetFrameCount(int32_t Value) {
-  const int32_t minimum = FBtnType == bbBtn ? 4 : 6;
+  const int32_t minimum = LookCount(FBtnType);
   if (Value < minimum) Value = minimum;
   TImageAni::SetFrameCount(Value);
   // Also after a refused count: the range is narrowed again within the count that stayed.
@@ -92,7 +87,9 @@ void TBtnAni::SetFrameCount(int32_t Value) {
     SetStartFrame(minimum);
     SetStopFrame(Value - 1);
   }
-  SetFrame(3);
+  // One frame for either type, whatever the check state: a resting push button, a checked box.
+  static_assert(int32_t{plResting} == int32_t{ckChecked});
+  SetFrame(plResting);
 }
 
 // ---- Mouse ----
@@ -122,7 +119,7 @@ void TBtnAni::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TImageAni::MouseDown(Button, Shift, X, Y);
   FPressed = true;
   if (FBtnType == bbBtn) {
-    SetFrame(1);
+    SetFrame(plPressed);
     return;
   }
   // A check box changes at the press; it has no pressed look.
@@ -202,7 +199,7 @@ void TBtnAni::SetDown(bool Value) {
   if (Value == FDown || FBtnType != bbBtn || FGroupIndex == 0) return;
   FDown = Value;
   if (Value)
-    SetFrame(1);
+    SetFrame(plPressed);
   else
     ShowRestFrame();
   UpdateGroup();

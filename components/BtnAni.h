@@ -1,9 +1,13 @@
 #pragma once
 // TBtnAni is a TImageAni that acts as a push button or a check box. Its looks are fixed frames at
-// the start of the strip (resting, pressed, highlighted, disabled); the frames after them are a
-// hover animation played while the pointer is over the button. It plays wave sounds when it is
-// highlighted and clicked, switches its hint with its check state, and sibling buttons of the same
-// type and group number act as radio buttons.
+// the start of the strip; the frames after them are a hover animation played while the pointer is
+// over the button. It plays wave sounds when it is highlighted and clicked, switches its hint with
+// its check state, and sibling buttons of the same type and group number act as radio buttons.
+//
+// Frames of a push button:  0 disabled, 1 pressed, 2 highlighted, 3 resting, 4... hover.
+// Frames of a check box:    0 unchecked, 1 unchecked highlighted, 2 unchecked disabled,
+//                           3 checked, 4 checked highlighted, 5 checked disabled, 6... hover.
+// A highlighted look is shown only when the strip has no hover animation.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +17,33 @@
 namespace bc {
 
 enum TBtnAniType : uint8_t { bbBtn = 0, bbChkBox = 1 };
+
+// The looks of a push button, by their frame in the strip. The first hover frame is also the
+// fewest frames a push button has.
+enum TPushLook : int32_t {
+  plDisabled = 0,
+  plPressed = 1,
+  plHighlighted = 2,
+  plResting = 3,
+  plFirstHover = 4,
+};
+
+// The looks of a check box, by their frame in the strip; a check box has no pressed look.
+enum TCheckLook : int32_t {
+  ckUnchecked = 0,
+  ckUncheckedHighlighted = 1,
+  ckUncheckedDisabled = 2,
+  ckChecked = 3,
+  ckCheckedHighlighted = 4,
+  ckCheckedDisabled = 5,
+  ckFirstHover = 6,
+};
+
+// The fixed looks a strip of the type starts with: the fewest frames it has, and where its hover
+// animation begins.
+constexpr int32_t LookCount(TBtnAniType Type) {
+  return Type == bbBtn ? int32_t{plFirstHover} : int32_t{ckFirstHover};
+}
 
 const TIdentMap& BtnAniTypeIdents();
 
@@ -40,7 +71,7 @@ class TBtnAni : public TImageAni {
   void SetChecked(bool Value);
   TBtnAniType BtnType() const { return FBtnType; }
   void SetBtnType(TBtnAniType Value);
-  // Raised to the type's minimum (4 or 6); the hover animation is what follows the fixed frames.
+  // Raised to the type's LookCount; the hover animation is what follows the fixed frames.
   void SetFrameCount(int32_t Value) override;
 
   bool Down() const { return FDown; }

@@ -47,12 +47,12 @@ using Downs = std::vector<bool>;
 
 TEST_F(BtnAniGroup, ClickedPushButtonGoesDownAndIgnoresTheMouseUntilAnotherIsClicked) {
   NewGroup(bbBtn, 10);
-  EXPECT_EQ(Shown(), (Frames{3, 3, 3}));
+  EXPECT_EQ(Shown(), (Frames{plResting, plResting, plResting}));
   ClickOn(Y);
   EXPECT_EQ(DownStates(), (Downs{false, true, false}));
-  EXPECT_EQ(Shown(), (Frames{3, 1, 3}));
+  EXPECT_EQ(Shown(), (Frames{plResting, plPressed, plResting}));
   Settle();
-  EXPECT_EQ(BtnAniTest::Shown(Y), FrameColor(1));
+  EXPECT_EQ(BtnAniTest::Shown(Y), FrameColor(plPressed));
   EXPECT_EQ(Log.Take(), (Lines{"Y enter", "Y down", "Y up", "sound click.wav", "Y click"}));
 
   Advance(1000);
@@ -60,23 +60,23 @@ TEST_F(BtnAniGroup, ClickedPushButtonGoesDownAndIgnoresTheMouseUntilAnotherIsCli
   ClickOn(Y);
   Headless->MouseMove(*Form, 57, 15);
   EXPECT_EQ(Log.Take(), Lines{}) << "the down button ignores entry, press, release and moves";
-  EXPECT_EQ(Y->Frame(), 1);
+  EXPECT_EQ(Y->Frame(), plPressed);
 
   ClickOn(Z);
   EXPECT_EQ(DownStates(), (Downs{false, false, true}));
-  EXPECT_EQ(Shown(), (Frames{3, 3, 1}));
+  EXPECT_EQ(Shown(), (Frames{plResting, plResting, plPressed}));
   EXPECT_EQ(Log.Take(), (Lines{"Z enter", "Z down", "Z up", "sound click.wav", "Z click"}));
 }
 
 TEST_F(BtnAniGroup, PressedCheckBoxIsCheckedAndThePeersUnchecked) {
   NewGroup(bbChkBox, 12);
-  EXPECT_EQ(Shown(), (Frames{0, 0, 0}));
+  EXPECT_EQ(Shown(), (Frames{ckUnchecked, ckUnchecked, ckUnchecked}));
   Headless->MouseDown(*Form, mbLeft, 25, 15);
   EXPECT_EQ(CheckStates(), (Downs{true, false, false}));
   Headless->MouseUp(*Form, mbLeft, 25, 15);
   ClickOn(Z);
   EXPECT_EQ(CheckStates(), (Downs{false, false, true}));
-  EXPECT_EQ(Shown(), (Frames{0, 0, 3}));
+  EXPECT_EQ(Shown(), (Frames{ckUnchecked, ckUnchecked, ckChecked}));
   Log.Take();
   Advance(1000);
   ClickOn(Z);
@@ -106,7 +106,7 @@ TEST_F(BtnAniGroup, MembersAloneInTheirGroupToggle) {
   ClickOn(box);
   EXPECT_TRUE(push->Down());
   EXPECT_TRUE(box->Checked());
-  EXPECT_EQ(push->Frame(), 1);
+  EXPECT_EQ(push->Frame(), plPressed);
   ClickOn(far);
   EXPECT_TRUE(far->Down());
   EXPECT_TRUE(push->Down()) << "another parent is another group";
@@ -114,16 +114,16 @@ TEST_F(BtnAniGroup, MembersAloneInTheirGroupToggle) {
   ClickOn(push);
   ClickOn(box);
   EXPECT_FALSE(push->Down());
-  EXPECT_EQ(push->Frame(), 3);
+  EXPECT_EQ(push->Frame(), plResting);
   EXPECT_FALSE(box->Checked());
-  EXPECT_EQ(box->Frame(), 0);
+  EXPECT_EQ(box->Frame(), ckUnchecked);
 }
 
 TEST_F(BtnAniGroup, ADisabledCheckedMemberStaysCheckedAndADisabledDownMemberIsReleased) {
   NewGroup(bbChkBox, 12);
   ClickOn(X);
   X->SetEnabled(false);
-  ASSERT_EQ(X->Frame(), 5);
+  ASSERT_EQ(X->Frame(), ckCheckedDisabled);
   ClickOn(Y);
   EXPECT_EQ(CheckStates(), (Downs{true, true, false})) << "two checked members";
   Log.Take();
@@ -139,10 +139,10 @@ TEST_F(BtnAniGroup, ADisabledCheckedMemberStaysCheckedAndADisabledDownMemberIsRe
   NewGroup(bbBtn, 10);
   X->SetEnabled(false);
   X->SetDown(true);
-  ASSERT_EQ(X->Frame(), 1);
+  ASSERT_EQ(X->Frame(), plPressed);
   ClickOn(Y);
   EXPECT_EQ(DownStates(), (Downs{false, true, false}));
-  EXPECT_EQ(X->Frame(), 0) << "released to its disabled resting frame";
+  EXPECT_EQ(X->Frame(), plDisabled) << "released to its disabled resting frame";
 }
 
 TEST_F(BtnAniGroup, DownWritesSelectLikeAClickWithoutSoundOrEvents) {
@@ -153,16 +153,16 @@ TEST_F(BtnAniGroup, DownWritesSelectLikeAClickWithoutSoundOrEvents) {
   EXPECT_EQ(DownStates(), (Downs{false, true, false}));
   X->SetDown(true);
   EXPECT_EQ(DownStates(), (Downs{true, false, false}));
-  EXPECT_EQ(Shown(), (Frames{1, 3, 3}));
+  EXPECT_EQ(Shown(), (Frames{plPressed, plResting, plResting}));
   X->SetDown(false);
   EXPECT_TRUE(X->Down()) << "released and selected again by its own group update";
-  EXPECT_EQ(xFrames, (Frames{1, 3, 1}));
+  EXPECT_EQ(xFrames, (Frames{plPressed, plResting, plPressed}));
   EXPECT_EQ(Log.Take(), Lines{});
 
   Z->SetEnabled(false);
   Z->SetDown(true);
   EXPECT_TRUE(Z->Down()) << "the writer does not look at Enabled";
-  EXPECT_EQ(Z->Frame(), 1);
+  EXPECT_EQ(Z->Frame(), plPressed);
   EXPECT_FALSE(X->Down());
 }
 
@@ -181,7 +181,7 @@ TEST_F(BtnAniGroup, DownIsRefusedOffGroupAndOnCheckBoxesAndTogglesBackOnALoneMem
   LogFrames(lone, frames);
   lone->SetDown(true);
   EXPECT_FALSE(lone->Down()) << "its group update finds no peer and toggles it back";
-  EXPECT_EQ(frames, (Frames{1, 3}));
+  EXPECT_EQ(frames, (Frames{plPressed, plResting}));
 
   auto* orphan = new TBtnAniProbe(Form);
   orphan->SetGroupIndex(1);
@@ -199,18 +199,18 @@ TEST_F(BtnAniGroup, GroupIndexWritesShowTheRestingFrameAndSelectNobodyAtRunTime)
   auto* late = NewButton(bbBtn, 10, 100, 10);
   late->SetFrame(7);
   late->SetGroupIndex(1);
-  EXPECT_EQ(late->Frame(), 3);
+  EXPECT_EQ(late->Frame(), plResting);
   EXPECT_EQ(DownStates(), (Downs{false, false, false}));
   EXPECT_FALSE(late->Down());
 
   X->SetDown(true);
   X->SetGroupIndex(0);
   EXPECT_TRUE(X->Down());
-  EXPECT_EQ(X->Frame(), 1);
+  EXPECT_EQ(X->Frame(), plPressed);
   X->SetDown(false);
   EXPECT_TRUE(X->Down()) << "group 0 refuses the write";
   ClickOn(X);
-  EXPECT_EQ(X->Frame(), 3);
+  EXPECT_EQ(X->Frame(), plResting);
   EXPECT_TRUE(X->Down());
 }
 
@@ -242,7 +242,7 @@ TEST_F(BtnAniGroup, TwoDownMembersBothIgnoreTheMouseUntilAThirdIsClicked) {
   EXPECT_FALSE(X->Down());
   EXPECT_FALSE(Z->Down());
   EXPECT_TRUE(w->Down());
-  EXPECT_EQ(Shown(), (Frames{3, 3, 3}));
+  EXPECT_EQ(Shown(), (Frames{plResting, plResting, plResting}));
 }
 
 TEST_F(BtnAniGroup, WhileLoadingTheGroupUpdateDoesNothing) {

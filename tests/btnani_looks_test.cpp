@@ -10,6 +10,13 @@ namespace {
 
 using BtnAniLooks = BtnAniTest;
 
+// Strips drawn for the button, the demonstration's among them, rely on these places.
+static_assert(plDisabled == 0 && plPressed == 1 && plHighlighted == 2 && plResting == 3 &&
+              plFirstHover == 4);
+static_assert(ckUnchecked == 0 && ckUncheckedHighlighted == 1 && ckUncheckedDisabled == 2 &&
+              ckChecked == 3 && ckCheckedHighlighted == 4 && ckCheckedDisabled == 5 &&
+              ckFirstHover == 6);
+
 TEST_F(BtnAniLooks, ANewButtonHasOneFrameSoEveryLookIsFrameZero) {
   auto* b = new TBtnAniProbe(Form);
   b->SetParent(Form);
@@ -27,7 +34,7 @@ TEST_F(BtnAniLooks, ANewButtonHasOneFrameSoEveryLookIsFrameZero) {
   LogFrames(b, frames);
   MoveOnto(b);
   Headless->MouseDown(*Form, mbLeft, 25, 15);
-  EXPECT_EQ(b->Frame(), 0) << "the pressed frame 1 modulo 1";
+  EXPECT_EQ(b->Frame(), 0) << "the pressed frame modulo 1";
   Headless->MouseUp(*Form, mbLeft, 25, 15);
   EXPECT_EQ(frames, Frames{});
   EXPECT_EQ(Log.Take(), (Lines{"b enter", "b down", "b up", "b click"}));
@@ -54,7 +61,7 @@ TEST_F(BtnAniLooks, FrameCountIsRaisedToTheTypesMinimumAndNarrowsTheRangeToTheHo
     EXPECT_EQ(b->FrameCount(), c.Count);
     EXPECT_EQ(b->StartFrame(), c.Start);
     EXPECT_EQ(b->StopFrame(), c.Stop);
-    EXPECT_EQ(b->Frame(), 3);
+    EXPECT_EQ(b->Frame(), plResting) << "ckChecked of a check box: the same frame";
     EXPECT_EQ(b->Width(), 240 / c.Count) << "sized to one frame of the 240-pixel strip";
     delete b;
   }
@@ -64,14 +71,14 @@ TEST_F(BtnAniLooks, FrameCountIsRaisedToTheTypesMinimumAndNarrowsTheRangeToTheHo
 TEST_F(BtnAniLooks, ACountAboveTheLimitShowsTheErrorBoxKeepsTheCountAndShowsFrame3) {
   auto* b = NewButton(bbBtn, 10);
   b->SetEnabled(false);
-  ASSERT_EQ(b->Frame(), 0);
+  ASSERT_EQ(b->Frame(), plDisabled);
   b->SetFrameCount(1000);
   ASSERT_EQ(Headless->Boxes.size(), 1u);
   EXPECT_EQ(Headless->Boxes[0].Text, "FrameCount out of range(1~999)");
   EXPECT_EQ(b->FrameCount(), 10);
-  EXPECT_EQ(b->StartFrame(), 4);
+  EXPECT_EQ(b->StartFrame(), plFirstHover);
   EXPECT_EQ(b->StopFrame(), 9);
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
 }
 
 TEST_F(BtnAniLooks, BtnTypeRunsTheFrameCountRuleAndKeepsTheCheckState) {
@@ -79,7 +86,7 @@ TEST_F(BtnAniLooks, BtnTypeRunsTheFrameCountRuleAndKeepsTheCheckState) {
   b->SetFrame(0);
   b->SetBtnType(bbChkBox);
   EXPECT_EQ(b->FrameCount(), 6);
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), ckChecked);
   b->SetFrame(0);
   b->SetBtnType(bbChkBox);
   EXPECT_EQ(b->Frame(), 0) << "the current type again does nothing";
@@ -87,9 +94,9 @@ TEST_F(BtnAniLooks, BtnTypeRunsTheFrameCountRuleAndKeepsTheCheckState) {
   b->SetChecked(true);
   b->SetBtnType(bbBtn);
   EXPECT_FALSE(b->Checked()) << "a push button reports no check state";
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   EXPECT_EQ(b->FrameCount(), 6) << "6 is above the push-button minimum";
-  EXPECT_EQ(b->StartFrame(), 4);
+  EXPECT_EQ(b->StartFrame(), plFirstHover);
   b->SetBtnType(bbChkBox);
   EXPECT_TRUE(b->Checked());
 }
@@ -102,24 +109,24 @@ TEST_F(BtnAniLooks, CheckedIsWrittenOnlyOnAnEnabledCheckBoxAndRepaintsAtOnce) {
   LogFrames(box, frames);
   box->SetChecked(true);
   EXPECT_TRUE(box->Checked());
-  EXPECT_EQ(Shown(box), FrameColor(3)) << "painted without waiting for the loop";
+  EXPECT_EQ(Shown(box), FrameColor(ckChecked)) << "painted without waiting for the loop";
   box->SetChecked(false);
-  EXPECT_EQ(Shown(box), FrameColor(0));
+  EXPECT_EQ(Shown(box), FrameColor(ckUnchecked));
   box->SetFrame(7);
   box->SetChecked(false);
   EXPECT_EQ(box->Frame(), 7) << "the current value changes no frame";
-  EXPECT_EQ(frames, (Frames{3, 0, 7}));
+  EXPECT_EQ(frames, (Frames{ckChecked, ckUnchecked, 7}));
 
   box->SetEnabled(false);
-  ASSERT_EQ(box->Frame(), 2);
+  ASSERT_EQ(box->Frame(), ckUncheckedDisabled);
   box->SetChecked(true);
   EXPECT_FALSE(box->Checked());
-  EXPECT_EQ(box->Frame(), 2);
+  EXPECT_EQ(box->Frame(), ckUncheckedDisabled);
 
   auto* push = NewButton(bbBtn, 10, 50);
   push->SetChecked(true);
   EXPECT_FALSE(push->Checked());
-  EXPECT_EQ(push->Frame(), 3);
+  EXPECT_EQ(push->Frame(), plResting);
   EXPECT_TRUE(Headless->Sounds.empty());
 }
 
@@ -145,8 +152,12 @@ struct TRestCase {
 
 TEST_F(BtnAniLooks, EnabledShowsTheRestingFrameOfTheNewStateAndRepaintsOnlyOnAChange) {
   const TRestCase cases[] = {
-      {bbBtn, false, true, 3},   {bbBtn, false, false, 0},    {bbChkBox, false, true, 0},
-      {bbChkBox, true, true, 3}, {bbChkBox, false, false, 2}, {bbChkBox, true, false, 5},
+      {bbBtn, false, true, plResting},
+      {bbBtn, false, false, plDisabled},
+      {bbChkBox, false, true, ckUnchecked},
+      {bbChkBox, true, true, ckChecked},
+      {bbChkBox, false, false, ckUncheckedDisabled},
+      {bbChkBox, true, false, ckCheckedDisabled},
   };
   for (const TRestCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Type) + (c.Checked ? " checked" : "") +
@@ -165,10 +176,10 @@ TEST_F(BtnAniLooks, EnabledShowsTheRestingFrameOfTheNewStateAndRepaintsOnlyOnACh
   b->SetFrame(7);
   Settle();
   b->SetEnabled(true);
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   EXPECT_EQ(Shown(b), FrameColor(7)) << "an unchanged value is not repainted at once";
   Settle();
-  EXPECT_EQ(Shown(b), FrameColor(3));
+  EXPECT_EQ(Shown(b), FrameColor(plResting));
 }
 
 TEST_F(BtnAniLooks, ThePlatformsEnabledWriteReachesTheButtonsOwnFlag) {
@@ -177,7 +188,7 @@ TEST_F(BtnAniLooks, ThePlatformsEnabledWriteReachesTheButtonsOwnFlag) {
   control->SetEnabled(false);
   EXPECT_FALSE(b->Enabled());
   EXPECT_TRUE(control->Enabled());
-  EXPECT_EQ(b->Frame(), 0);
+  EXPECT_EQ(b->Frame(), plDisabled);
 }
 
 TEST_F(BtnAniLooks, DisablingDuringTheHoverAnimationFreezesItUntilTheNextExit) {
@@ -198,7 +209,7 @@ TEST_F(BtnAniLooks, DisablingDuringTheHoverAnimationFreezesItUntilTheNextExit) {
   MoveOnto(b);
   EXPECT_FALSE(b->Play()) << "no new highlight while the old one lasts";
   MoveAway();
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   EXPECT_EQ(Log.Take(), (Lines{"b enter", "b leave"}));
 }
 
@@ -209,12 +220,21 @@ struct THighlightCase {
   Frames Shown;  // frames at entry and after each of four ticks
 };
 
+// A highlight that shows one frame at entry and after every tick.
+Frames Still(int32_t frame) {
+  return Frames(5, frame);
+}
+
 TEST_F(BtnAniLooks, TheHighlightIsAStaticFrameOrTheHoverAnimationAfterTheStripLength) {
   const THighlightCase cases[] = {
-      {bbBtn, 4, false, {2, 2, 2, 2, 2}},     {bbBtn, 5, false, {4, 4, 4, 4, 4}},
-      {bbBtn, 10, false, {4, 5, 6, 7, 8}},    {bbChkBox, 6, false, {1, 1, 1, 1, 1}},
-      {bbChkBox, 6, true, {4, 4, 4, 4, 4}},   {bbChkBox, 12, false, {6, 7, 8, 9, 10}},
-      {bbChkBox, 12, true, {6, 7, 8, 9, 10}}, {bbChkBox, 7, true, {6, 6, 6, 6, 6}},
+      {bbBtn, 4, false, Still(plHighlighted)},
+      {bbBtn, 5, false, Still(plFirstHover)},
+      {bbBtn, 10, false, {4, 5, 6, 7, 8}},
+      {bbChkBox, 6, false, Still(ckUncheckedHighlighted)},
+      {bbChkBox, 6, true, Still(ckCheckedHighlighted)},
+      {bbChkBox, 12, false, {6, 7, 8, 9, 10}},
+      {bbChkBox, 12, true, {6, 7, 8, 9, 10}},
+      {bbChkBox, 7, true, Still(ckFirstHover)},
   };
   for (const THighlightCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Type) + " " + std::to_string(c.Count) +
@@ -229,7 +249,7 @@ TEST_F(BtnAniLooks, TheHighlightIsAStaticFrameOrTheHoverAnimationAfterTheStripLe
     }
     EXPECT_EQ(shown, c.Shown);
     EXPECT_EQ(Shown(b), FrameColor(shown.back()));
-    EXPECT_EQ(b->Play(), c.Count > (c.Type == bbBtn ? 4 : 6));
+    EXPECT_EQ(b->Play(), c.Count > LookCount(c.Type));
     MoveAway();
     delete b;
   }
@@ -243,7 +263,7 @@ TEST_F(BtnAniLooks, TheHoverAnimationFollowsLoopReverseAndInterval) {
   EXPECT_EQ(once->Frame(), 9) << "stops on its last frame and stays";
   EXPECT_FALSE(once->Play());
   MoveAway();
-  EXPECT_EQ(once->Frame(), 3);
+  EXPECT_EQ(once->Frame(), plResting);
 
   auto* back = NewButton(bbBtn, 10, 40);
   back->SetReverse(true);
@@ -259,7 +279,7 @@ TEST_F(BtnAniLooks, TheHoverAnimationFollowsLoopReverseAndInterval) {
   MoveOnto(still);
   Advance(1000);
   EXPECT_TRUE(still->Play()) << "switched on, but nothing moves";
-  EXPECT_EQ(still->Frame(), 3);
+  EXPECT_EQ(still->Frame(), plResting);
 }
 
 }  // namespace

@@ -40,16 +40,16 @@ TEST_F(BtnAniMouse, EntryStartsTheHoverAnimationAndExitShowsTheRestingFrame) {
   LogFrames(b, frames);
   MoveOnto(b);
   EXPECT_EQ(Log.Take(), (Lines{"sound hi.wav", "b enter"}));
-  EXPECT_EQ(Shown(b), FrameColor(4));
+  EXPECT_EQ(Shown(b), FrameColor(plFirstHover));
   Advance(150 * 6);
   EXPECT_EQ(frames, (Frames{4, 5, 6, 7, 8, 9, 4}));
-  EXPECT_EQ(Shown(b), FrameColor(4));
+  EXPECT_EQ(Shown(b), FrameColor(plFirstHover));
   MoveAway();
   EXPECT_EQ(Log.Take(), Lines{"b leave"});
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   EXPECT_FALSE(b->Play());
   EXPECT_EQ(EventLoop().TimerCount(), 0u);
-  EXPECT_EQ(Shown(b), FrameColor(3));
+  EXPECT_EQ(Shown(b), FrameColor(plResting));
 }
 
 TEST_F(BtnAniMouse, APushButtonShowsPressedUntilTheReleaseThenClicksAndHearsNoExit) {
@@ -57,13 +57,13 @@ TEST_F(BtnAniMouse, APushButtonShowsPressedUntilTheReleaseThenClicksAndHearsNoEx
   MoveOnto(b);
   Advance(150);
   Headless->MouseDown(*Form, mbLeft, 25, 15);
-  EXPECT_EQ(b->Frame(), 1);
-  EXPECT_EQ(Shown(b), FrameColor(1));
+  EXPECT_EQ(b->Frame(), plPressed);
+  EXPECT_EQ(Shown(b), FrameColor(plPressed));
   EXPECT_FALSE(b->Play());
   Advance(1000);
-  EXPECT_EQ(b->Frame(), 1);
+  EXPECT_EQ(b->Frame(), plPressed);
   Headless->MouseUp(*Form, mbLeft, 25, 15);
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   EXPECT_EQ(Log.Take(),
             (Lines{"sound hi.wav", "b enter", "b down", "b up", "sound click.wav", "b click"}));
   MoveAway();
@@ -77,7 +77,7 @@ TEST_F(BtnAniMouse, ACheckBoxTogglesAndClicksOnThePress) {
   MoveOnto(b);
   Headless->MouseDown(*Form, mbLeft, 25, 15);
   EXPECT_TRUE(b->Checked());
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), ckChecked);
   EXPECT_FALSE(b->Play());
   EXPECT_EQ(Log.Take(), (Lines{"sound hi.wav", "b enter", "b down", "sound click.wav", "b click"}));
   Headless->MouseUp(*Form, mbLeft, 25, 15);
@@ -87,8 +87,8 @@ TEST_F(BtnAniMouse, ACheckBoxTogglesAndClicksOnThePress) {
   Advance(1000);
   ClickOn(b);
   EXPECT_FALSE(b->Checked());
-  EXPECT_EQ(b->Frame(), 0);
-  EXPECT_EQ(Shown(b), FrameColor(0));
+  EXPECT_EQ(b->Frame(), ckUnchecked);
+  EXPECT_EQ(Shown(b), FrameColor(ckUnchecked));
   EXPECT_EQ(Log.Take(),
             (Lines{"sound hi.wav", "b enter", "b down", "sound click.wav", "b click", "b up"}));
 }
@@ -124,12 +124,12 @@ TEST_F(BtnAniMouse, APressOnATransparentPixelIsIgnoredButAReleaseOnTheImageClick
   Headless->MouseMove(*Form, 13, 15);
   EXPECT_TRUE(b->Play()) << "entry is judged by the rectangle";
   Headless->MouseDown(*Form, mbLeft, 13, 15);
-  EXPECT_EQ(b->Frame(), 4) << "no pressed frame";
+  EXPECT_EQ(b->Frame(), plFirstHover) << "no pressed frame";
   EXPECT_TRUE(b->Play());
   b->OnMouseMove = nullptr;
   Headless->MouseMove(*Form, 25, 15);
   Headless->MouseUp(*Form, mbLeft, 25, 15);
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   EXPECT_EQ(Log.Take(), (Lines{"b enter", "b up", "sound click.wav", "b click"}));
 }
 
@@ -178,12 +178,12 @@ TEST_F(BtnAniMouse, PressMoveOutAndReleaseOutsideGivesNoClick) {
   Log.Take();
   Headless->MouseDown(*Form, mbLeft, 25, 15);
   MoveAway();
-  EXPECT_EQ(b->Frame(), 1) << "the exit changes nothing while pressed";
+  EXPECT_EQ(b->Frame(), plPressed) << "the exit changes nothing while pressed";
   MoveOnto(b);
   MoveAway();
-  EXPECT_EQ(b->Frame(), 1);
+  EXPECT_EQ(b->Frame(), plPressed);
   Headless->MouseUp(*Form, mbLeft, 190, 95);
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   EXPECT_EQ(Log.Take(), (Lines{"b down", "b up"}));
   MoveOnto(b);
   EXPECT_EQ(Log.Take(), (Lines{"sound hi.wav", "b enter"}));
@@ -197,7 +197,7 @@ TEST_F(BtnAniMouse, ButtonDisabledWhileHeldStaysPressedUntilAnEnabledRelease) {
   Headless->MouseUp(*Form, mbLeft, 25, 15);
   b->SetEnabled(true);
   EXPECT_TRUE(b->FPressed);
-  EXPECT_EQ(b->Frame(), 1) << "the highlight is still on, so Enabled kept the frame";
+  EXPECT_EQ(b->Frame(), plPressed) << "the highlight is still on, so Enabled kept the frame";
   MoveAway();
   MoveOnto(b);
   MoveAway();
@@ -206,7 +206,7 @@ TEST_F(BtnAniMouse, ButtonDisabledWhileHeldStaysPressedUntilAnEnabledRelease) {
   Advance(1000);
   ClickOn(b);
   EXPECT_FALSE(b->FPressed);
-  EXPECT_EQ(b->Frame(), 3);
+  EXPECT_EQ(b->Frame(), plResting);
   MoveAway();
   MoveOnto(b);
   EXPECT_EQ(Log.Take(),
@@ -228,7 +228,7 @@ TEST_F(BtnAniMouse, ADisabledButtonRaisesNothingButItsParentStillHearsEntryAndEx
   MoveAway();
   EXPECT_EQ(Log.Take(), Lines{});
   EXPECT_FALSE(b->Checked());
-  EXPECT_EQ(b->Frame(), 2);
+  EXPECT_EQ(b->Frame(), ckUncheckedDisabled);
   EXPECT_EQ(heard, (Lines{"parent hears enter", "parent hears leave"}));
 }
 
@@ -242,7 +242,7 @@ TEST_F(BtnAniMouse, AnErrorInOnMouseDownLeavesThePressUndone) {
   ASSERT_EQ(Headless->Boxes.size(), 1u);
   EXPECT_EQ(Headless->Boxes[0].Text, "refused.");
   EXPECT_FALSE(b->FPressed);
-  EXPECT_EQ(b->Frame(), 4) << "the animation stopped, the pressed frame never came";
+  EXPECT_EQ(b->Frame(), plFirstHover) << "the animation stopped, the pressed frame never came";
   EXPECT_FALSE(b->Play());
   Headless->MouseUp(*Form, mbLeft, 190, 95);
   MoveAway();

@@ -88,7 +88,7 @@ TEST_F(BtnAniProps, EnabledIsReadAndWrittenThroughTheButtonsOwnFlag) {
   enabled->Set(*b, TIdent{"False"});
   EXPECT_FALSE(b->Enabled());
   EXPECT_TRUE(static_cast<TControl*>(b)->Enabled());
-  EXPECT_EQ(b->Frame(), 0);
+  EXPECT_EQ(b->Frame(), plDisabled);
   EXPECT_EQ(std::get<int64_t>(enabled->Get(*b)), 0);
 }
 
@@ -110,15 +110,15 @@ TEST_F(BtnAniProps, StoredPushButtonsLoadUpWithTheirRestingFrame) {
                   {"SndOnClicking", TempPath("click.wav")},
                   {"Down", TIdent{"True"}},
                   {"GroupIndex", int64_t{1}}});
-  EXPECT_EQ(b->Frame(), 3);
-  EXPECT_EQ(b->StartFrame(), 4);
+  EXPECT_EQ(b->Frame(), plResting);
+  EXPECT_EQ(b->StartFrame(), plFirstHover);
   EXPECT_EQ(b->StopFrame(), 9);
   EXPECT_FALSE(b->Down()) << "Down comes before GroupIndex and is refused";
   EXPECT_EQ(b->GroupIndex(), 1);
   EXPECT_EQ(b->SndOnClicking(), TempPath("click.wav"));
   EXPECT_EQ(b->TransparentColor(), 50266112);
   Settle();
-  EXPECT_EQ(Shown(b), FrameColor(3));
+  EXPECT_EQ(Shown(b), FrameColor(plResting));
 }
 
 TEST_F(BtnAniProps, StoredCheckBoxesGetTheirRangeAgainWithTheTypeAndRestUnchecked) {
@@ -135,10 +135,10 @@ TEST_F(BtnAniProps, StoredCheckBoxesGetTheirRangeAgainWithTheTypeAndRestUnchecke
                   {"BtnType", TIdent{"bbChkBox"}},
                   {"GroupIndex", int64_t{1}}});
   EXPECT_EQ(b->BtnType(), bbChkBox);
-  EXPECT_EQ(b->StartFrame(), 6);
+  EXPECT_EQ(b->StartFrame(), ckFirstHover);
   EXPECT_EQ(b->StopFrame(), 11);
   EXPECT_FALSE(b->Checked());
-  EXPECT_EQ(b->Frame(), 0);
+  EXPECT_EQ(b->Frame(), ckUnchecked);
   EXPECT_EQ(b->Width(), 20);
   EXPECT_EQ(b->Height(), 20);
 }

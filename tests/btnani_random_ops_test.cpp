@@ -489,8 +489,8 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
   static bool OrdinaryFrame(const TOpsButton* b) {
     const int32_t f = b->Frame(), count = b->FrameCount();
     if (f < 0 || f >= count) return false;
-    if (b->BtnType() == bbBtn) return count <= 4 || f != 2;
-    return count <= 6 || (f != 1 && f != 4);
+    if (b->BtnType() == bbBtn) return count <= plFirstHover || f != plHighlighted;
+    return count <= ckFirstHover || (f != ckUncheckedHighlighted && f != ckCheckedHighlighted);
   }
   static bool FrameAllowed(TButtonSlot& s) {
     const TOpsButton* b = s.Btn;
@@ -612,11 +612,11 @@ TEST_F(BtnAniRandomOpsFound, HoverWhoseFirstFrameHandlerStopsPlayLeavesNoTimer) 
   b->OnChangeFrame = [b](TObject*) { b->SetPlay(false); };
   MoveOnto(b);
   EXPECT_TRUE(b->FHighlighted);
-  EXPECT_EQ(b->Frame(), 4);
+  EXPECT_EQ(b->Frame(), plFirstHover);
   EXPECT_FALSE(b->Play());
   EXPECT_EQ(b->FTimer, nullptr);
   Advance(1000);
-  EXPECT_EQ(b->Frame(), 4);
+  EXPECT_EQ(b->Frame(), plFirstHover);
 }
 
 }  // namespace

@@ -98,9 +98,9 @@ TEST_F(DemoForm, ButtonsAreSetUpFromTheDescription) {
   for (TBtnAni* b : {Form1->BtnAni1, Form1->BtnAni2, Form1->BtnAni3}) {
     EXPECT_EQ(b->BtnType(), bbBtn);
     EXPECT_EQ(b->FrameCount(), 10);
-    EXPECT_EQ(b->StartFrame(), 4);
+    EXPECT_EQ(b->StartFrame(), plFirstHover);
     EXPECT_EQ(b->StopFrame(), 9);
-    EXPECT_EQ(b->Frame(), 3);
+    EXPECT_EQ(b->Frame(), plResting);
     EXPECT_EQ(b->GroupIndex(), 1);
     EXPECT_TRUE(b->Transparent());
     EXPECT_EQ(b->SndOnClicking(), "Click.wav");
@@ -117,9 +117,9 @@ TEST_F(DemoForm, ButtonsAreSetUpFromTheDescription) {
   for (TBtnAni* b : {Form1->BtnAni6, Form1->BtnAni4, Form1->BtnAni5}) {
     EXPECT_EQ(b->BtnType(), bbChkBox);
     EXPECT_EQ(b->FrameCount(), 12);
-    EXPECT_EQ(b->StartFrame(), 6);
+    EXPECT_EQ(b->StartFrame(), ckFirstHover);
     EXPECT_EQ(b->StopFrame(), 11);
-    EXPECT_EQ(b->Frame(), 0) << "the resting frame of an unchecked box";
+    EXPECT_EQ(b->Frame(), ckUnchecked) << "the resting frame of an unchecked box";
     EXPECT_FALSE(b->Checked());
     EXPECT_EQ(b->Cursor(), crHandPoint);
     EXPECT_TRUE(b->SndHightLight().empty());
@@ -144,7 +144,7 @@ TEST_F(DemoForm, TheRoadOfOneEvent) {
   EXPECT_EQ(Form1->PanelClick->Caption(), "Scene Button Mouse Enter");
   EXPECT_EQ(Headless->Sounds, std::vector<std::string>{"MscSub00.wav"});
   EXPECT_TRUE(Form1->BtnAni1->Play());
-  EXPECT_EQ(Form1->BtnAni1->Frame(), 4);
+  EXPECT_EQ(Form1->BtnAni1->Frame(), plFirstHover);
   std::vector<int32_t> frames;
   for (int i = 0; i < 7; ++i) {
     Advance(150);
@@ -155,10 +155,10 @@ TEST_F(DemoForm, TheRoadOfOneEvent) {
   const TPoint p = CentreOf(Form1->BtnAni1);
   Headless->MouseDown(*Form1, mbLeft, p.X, p.Y);
   EXPECT_FALSE(Form1->BtnAni1->Play());
-  EXPECT_EQ(Form1->BtnAni1->Frame(), 1);
+  EXPECT_EQ(Form1->BtnAni1->Frame(), plPressed);
   Headless->MouseUp(*Form1, mbLeft, p.X, p.Y);
   EXPECT_TRUE(Form1->BtnAni1->Down());
-  EXPECT_EQ(Form1->BtnAni1->Frame(), 1);
+  EXPECT_EQ(Form1->BtnAni1->Frame(), plPressed);
   EXPECT_EQ(Form1->PanelClick->Caption(), "Scene Button Clicked");
   EXPECT_EQ(Headless->Sounds.back(), "Click.wav");
 
@@ -181,14 +181,14 @@ TEST_F(DemoForm, ClickingAnotherPushButtonReleasesTheDownOne) {
   ClickOn(Form1->BtnAni1);
   EXPECT_TRUE(Form1->BtnAni1->Down());
   EXPECT_FALSE(Form1->BtnAni2->Down());
-  EXPECT_EQ(Form1->BtnAni2->Frame(), 3);
+  EXPECT_EQ(Form1->BtnAni2->Frame(), plResting);
 }
 
 TEST_F(DemoForm, LeavingAPushButtonReportsTheLeave) {
   MoveTo(Form1->BtnAni3);
   MoveToBackgroundOf(Form1->PanelBmp1);
   EXPECT_EQ(Form1->PanelClick->Caption(), "Animation Button Mouse Leave");
-  EXPECT_EQ(Form1->BtnAni3->Frame(), 3);
+  EXPECT_EQ(Form1->BtnAni3->Frame(), plResting);
   EXPECT_FALSE(Form1->BtnAni3->Play());
 }
 
@@ -199,8 +199,8 @@ TEST_F(DemoForm, CheckBoxesFormOneGroupAndReportNothing) {
   EXPECT_TRUE(Form1->BtnAni6->Checked());
   EXPECT_FALSE(Form1->BtnAni4->Checked());
   EXPECT_FALSE(Form1->BtnAni5->Checked());
-  EXPECT_EQ(Form1->BtnAni6->Frame(), 3);
-  EXPECT_EQ(Form1->BtnAni4->Frame(), 0);
+  EXPECT_EQ(Form1->BtnAni6->Frame(), ckChecked);
+  EXPECT_EQ(Form1->BtnAni4->Frame(), ckUnchecked);
   EXPECT_EQ(Form1->PanelClick->Caption(), "PanelClick");
   EXPECT_EQ(Headless->Cursor, crHandPoint);
 }
