@@ -60,14 +60,18 @@ class TRecordingForm : public TForm {
   std::vector<TMessage>& FLog;
 };
 
+// Counts the palette requests it gets and, given a log, writes its name there; answers Palette.
 class TPaletteControl : public TGraphicControl {
  public:
   using TGraphicControl::TGraphicControl;
   uintptr_t GetPalette() override {
     ++Asked;
-    return 0;
+    if (Log) Log->push_back(Name());
+    return Palette;
   }
   int Asked = 0;
+  uintptr_t Palette = 0;
+  std::vector<std::string>* Log = nullptr;
 };
 
 }  // namespace
@@ -418,6 +422,27 @@ TEST_F(PlatformMessages, QueryNewPaletteAsksEachControl) {
   Settle();
   EXPECT_EQ(a->Asked, 2);
   EXPECT_EQ(b->Asked, 2);
+}
+
+TEST_F(PlatformMessages, QueryNewPaletteAsksEveryControlOfTheFormDepthFirst) {
+  std::vector<std::string> asked;
+  const auto place = [&](const char* name, TWinControl* parent) {
+    auto* c = new TPaletteControl(Form);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->Log = &asked;
+    return c;
+  };
+  auto* outer = new TWinControl(Form);
+  outer->SetParent(Form);
+  auto* inner = new TWinControl(Form);
+  inner->SetParent(outer);
+  place("OnForm", Form);
+  place("OnOuter", outer);
+  place("OnInner", inner)->Palette = 7;
+  place("AlsoOnForm", Form);
+  EXPECT_EQ(Form->Perform(WM_QUERYNEWPALETTE, 0, 0), 1) << "a nested control's palette counts";
+  EXPECT_THAT(asked, ElementsAre("OnForm", "AlsoOnForm", "OnOuter", "OnInner"));
 }
 
 class PlatformPaint : public HeadlessTest {

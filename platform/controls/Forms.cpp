@@ -21,6 +21,18 @@ std::vector<TCustomForm*>& Forms() {
 }
 // More separate rectangles than this are painted as their union.
 constexpr size_t kMaxDirtyRects = 32;
+
+// Asks every control under parent for its palette, each before the controls it holds; true
+// when any has one.
+bool AskPalettes(const TWinControl& parent) {
+  bool found = false;
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* c = parent.Controls(i);
+    found = c->GetPalette() != 0 || found;
+    if (const auto* w = dynamic_cast<const TWinControl*>(c)) found = AskPalettes(*w) || found;
+  }
+  return found;
+}
 }  // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
@@ -197,14 +209,10 @@ void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
 
 void TCustomForm::WndProc(TMessage& message) {
   switch (message.Msg) {
-    case WM_QUERYNEWPALETTE: {
+    case WM_QUERYNEWPALETTE:
       // Realises the palettes its controls ask for; no display here has palettes.
-      bool realised = false;
-      for (int i = 0; i < ControlCount(); ++i)
-        realised = Controls(i)->GetPalette() || realised;
-      message.Result = realised;
+      message.Result = AskPalettes(*this);
       break;
-    }
     case WM_CLOSE:
       Close();
       break;
