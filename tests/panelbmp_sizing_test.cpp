@@ -74,6 +74,33 @@ TEST_F(PanelBmpSizing, WithoutPaintingThereIsNoSizing) {
   EXPECT_EQ(panel->Width(), 102);
 }
 
+TEST_F(PanelBmpSizing, OnlyAPanelThatMeetsTheRepaintedAreaPaintsAndSizes) {
+  auto* left = NewPanel();
+  auto* right = NewPanel();
+  right->SetLeft(150);
+  left->SetPicture(Solid(20, 20, clRed).get());
+  right->SetPicture(Solid(20, 20, clRed).get());
+  Settle();
+  left->Requests.clear();
+  right->Requests.clear();
+  Form->InvalidateRect(left->BoundsRect());
+  Settle();
+  EXPECT_EQ(left->Requests, (Sizes{{22, 22}}));
+  EXPECT_TRUE(right->Requests.empty()) << "a repaint elsewhere does not reach it";
+
+  // Off the form nothing of it is ever repainted, so it keeps its size until it is moved on.
+  auto* away = NewPanel();
+  away->SetLeft(Form->ClientWidth() + 10);
+  away->SetPicture(Solid(100, 50, clRed).get());
+  Form->Invalidate();
+  Settle();
+  EXPECT_TRUE(away->Requests.empty());
+  EXPECT_EQ(away->BoundsRect(), Bounds(Form->ClientWidth() + 10, 10, 30, 30));
+  away->SetLeft(Form->ClientWidth() - 5);
+  Settle();
+  EXPECT_EQ(away->Width(), 102) << "a sliver on the form is enough";
+}
+
 TEST_F(PanelBmpSizing, AutoSizeOffStretchesThePictureInsideBorderAndBevels) {
   auto* panel = NewPanel();
   panel->SetAutoSize(false);

@@ -463,10 +463,13 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
   TScratch<TWinControl*> windowed;
   windowed->assign(FWinControls.begin(), FWinControls.end());
   for (TWinControl* w : *windowed) {
-    if (!w->Visible()) continue;
+    const TPoint at{origin.X + w->Left(), origin.Y + w->Top()};
+    // A child that the area misses gets no paint request: it may act on one (a bitmap panel
+    // sizes itself), and only what is shown acts.
+    if (!w->Visible() || !Bounds(at.X, at.Y, w->Width(), w->Height()).Intersects(area)) continue;
     // A paint request may run handlers; one that fails must not stop the rest of the tree.
     try {
-      w->WMPaint(surface, {origin.X + w->Left(), origin.Y + w->Top()}, area);
+      w->WMPaint(surface, at, area);
     } catch (...) {
       ControlHost().HandleException(w);
     }

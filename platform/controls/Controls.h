@@ -226,7 +226,8 @@ class TWinControl : public TControl {
   // The platform's paint cycle: background (except under opaque graphic children), graphic
   // children in order, then windowed children over them, all clipped to this control.
   void PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip);
-  // The paint request of a windowed child: PaintTree, unless the control acts around it.
+  // The paint request of a windowed child, made only when the area being painted meets it:
+  // PaintTree, unless the control acts around it.
   virtual void WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) {
     PaintTree(surface, origin, clip);
   }
