@@ -28,6 +28,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   PublishField("BtnAni5", BtnAni5);
   PublishField("Label2", Label2);
   PublishMethod<TNotifyEvent>("FormCreate", [this](TObject* s) { FormCreate(s); });
+  PublishMethod<TNotifyEvent>("MyOnHint", [this](TObject* s) { MyOnHint(s); });
   PublishMethod<TNotifyEvent>("BtnClick", [this](TObject* s) { BtnClick(s); });
   PublishMethod<TNotifyEvent>("BtnLeave", [this](TObject* s) { BtnLeave(s); });
   PublishMethod<TNotifyEvent>("BtnEnter", [this](TObject* s) { BtnEnter(s); });

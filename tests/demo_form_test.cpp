@@ -217,6 +217,26 @@ TEST_F(DemoForm, TheDescriptionReadsBackToTheSameForm) {
   EXPECT_EQ(copy->ComponentCount(), Form1->ComponentCount());
 }
 
+TEST_F(DemoForm, EveryPublishedHandlerCanBeNamedByADescription) {
+  const char* const handlers[] = {"FormCreate", "MyOnHint", "BtnClick", "BtnLeave", "BtnEnter"};
+  for (const char* h : handlers) {
+    SCOPED_TRACE(h);
+    const std::string name = std::string("Probe") + h;
+    ReadComponent(*Form1, "object Form1: TForm1\n  object " + name +
+                              ": TPanel\n    OnClick = " + h + "\n  end\nend\n");
+    auto* probe = dynamic_cast<TPanel*>(Form1->FindComponent(name));
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->OnClick.MethodName(), h);
+  }
+  // Named, it is the form's own handler: the hint line shows the current hint.
+  MoveTo(Form1->BtnAni1);
+  Settle();
+  Form1->PanelHint->SetCaption("stale");
+  auto* probe = static_cast<TPanel*>(Form1->FindComponent("ProbeMyOnHint"));
+  probe->OnClick(probe);
+  EXPECT_EQ(Form1->PanelHint->Caption(), "Scene");
+}
+
 class DemoFormWithoutSounds : public HeadlessTest {};
 
 TEST_F(DemoFormWithoutSounds, MissingWaveFilesLeaveTheButtonsSilent) {
