@@ -160,6 +160,66 @@ TEST_F(PlatformStreaming, ValuesOfEveryShape) {
   EXPECT_EQ(FormatValue(std::string("x'y\n")), "'x''y'#10");
 }
 
+// Reads one property of the form from a description and gives the value text it stores.
+std::string ReadBack(TForm& form, const std::string& prop, const std::string& value) {
+  ReadComponent(form, "object Form: TForm\n  " + prop + " = " + value + "\nend\n");
+  return StoredValue(form, prop);
+}
+
+TEST_F(PlatformStreaming, FontCharsetTakesThePlatformsCharsetsAndAnyByte) {
+  const struct {
+    const char* Read;
+    int Value;
+    const char* Written;
+  } cases[] = {
+      {"ANSI_CHARSET", 0, "ANSI_CHARSET"},
+      {"DEFAULT_CHARSET", 1, "DEFAULT_CHARSET"},
+      {"SYMBOL_CHARSET", 2, "SYMBOL_CHARSET"},
+      {"MAC_CHARSET", 77, "MAC_CHARSET"},
+      {"SHIFTJIS_CHARSET", 128, "SHIFTJIS_CHARSET"},
+      {"HANGEUL_CHARSET", 129, "HANGEUL_CHARSET"},
+      {"JOHAB_CHARSET", 130, "JOHAB_CHARSET"},
+      {"GB2312_CHARSET", 134, "GB2312_CHARSET"},
+      {"CHINESEBIG5_CHARSET", 136, "CHINESEBIG5_CHARSET"},
+      {"GREEK_CHARSET", 161, "GREEK_CHARSET"},
+      {"TURKISH_CHARSET", 162, "TURKISH_CHARSET"},
+      {"VIETNAMESE_CHARSET", 163, "VIETNAMESE_CHARSET"},
+      {"HEBREW_CHARSET", 177, "HEBREW_CHARSET"},
+      {"ARABIC_CHARSET", 178, "ARABIC_CHARSET"},
+      {"BALTIC_CHARSET", 186, "BALTIC_CHARSET"},
+      {"RUSSIAN_CHARSET", 204, "RUSSIAN_CHARSET"},
+      {"THAI_CHARSET", 222, "THAI_CHARSET"},
+      {"EASTEUROPE_CHARSET", 238, "EASTEUROPE_CHARSET"},
+      {"OEM_CHARSET", 255, "OEM_CHARSET"},
+      {"easteurope_charset", 238, "EASTEUROPE_CHARSET"},
+      // A number with a name is written as the name, as a colour is.
+      {"238", 238, "EASTEUROPE_CHARSET"},
+      {"3", 3, "3"},
+      {"254", 254, "254"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Read);
+    EXPECT_EQ(ReadBack(*Form, "Font.Charset", c.Read), c.Written);
+    EXPECT_EQ(Form->Font.Charset, c.Value);
+  }
+  EXPECT_EQ(ReadBack(*Form, "Color", "255"), "clRed") << "the rule colours follow";
+
+  for (const char* bad : {"256", "-1", "NO_CHARSET"}) {
+    SCOPED_TRACE(bad);
+    Form->Font.Charset = 186;
+    try {
+      ReadComponent(*Form, std::string("object Form: TForm\n  Font.Charset = ") + bad + "\nend\n");
+      ADD_FAILURE() << "read";
+    } catch (const EReadError& e) {
+      EXPECT_NE(
+          e.Message().find(std::string("Invalid property value ") + bad + " for Font.Charset"),
+          std::string::npos)
+          << e.Message();
+    }
+    EXPECT_EQ(Form->Font.Charset, 186);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -127,11 +127,13 @@ std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
                                  {"fsUnderline", fsUnderline},
                                  {"fsStrikeOut", fsStrikeOut}}};
   const auto ordinal = [&](const char* name, TPropKind kind, const TIdentMap* idents,
-                           int TFont::*field) {
+                           int TFont::*field,
+                           std::optional<std::pair<int64_t, int64_t>> range = std::nullopt) {
     TPropInfo p;
     p.Name = std::string("Font.") + name;
     p.Kind = kind;
     p.Idents = idents;
+    p.Range = range;
     p.Get = [font, field](TComponent& c) -> TPropValue { return int64_t{font(c).*field}; };
     p.Set = [font, changed, field, info = p](TComponent& c, const TPropValue& v) {
       font(c).*field = static_cast<int>(info.OrdinalOf(v));
@@ -166,9 +168,27 @@ std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
     font(c).Style = s;
     changed(c);
   };
-  static const TIdentMap charsets{
-      {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}}};
-  return {ordinal("Charset", TPropKind::Enumeration, &charsets, &TFont::Charset),
+  // A charset is any byte; these are the platform's names for some of them.
+  static const TIdentMap charsets{{{"ANSI_CHARSET", 0},
+                                   {"DEFAULT_CHARSET", 1},
+                                   {"SYMBOL_CHARSET", 2},
+                                   {"MAC_CHARSET", 77},
+                                   {"SHIFTJIS_CHARSET", 128},
+                                   {"HANGEUL_CHARSET", 129},
+                                   {"JOHAB_CHARSET", 130},
+                                   {"GB2312_CHARSET", 134},
+                                   {"CHINESEBIG5_CHARSET", 136},
+                                   {"GREEK_CHARSET", 161},
+                                   {"TURKISH_CHARSET", 162},
+                                   {"VIETNAMESE_CHARSET", 163},
+                                   {"HEBREW_CHARSET", 177},
+                                   {"ARABIC_CHARSET", 178},
+                                   {"BALTIC_CHARSET", 186},
+                                   {"RUSSIAN_CHARSET", 204},
+                                   {"THAI_CHARSET", 222},
+                                   {"EASTEUROPE_CHARSET", 238},
+                                   {"OEM_CHARSET", 255}}};
+  return {ordinal("Charset", TPropKind::Integer, &charsets, &TFont::Charset, {{0, 255}}),
           ordinal("Color", TPropKind::Color, &ColorIdents(), &TFont::Color),
           ordinal("Height", TPropKind::Integer, nullptr, &TFont::Height), name, style};
 }

@@ -32,7 +32,8 @@ bool IsOrdinal(TPropKind k) {
 int64_t TPropInfo::OrdinalOf(const TPropValue& v) const {
   if (const auto* i = std::get_if<int64_t>(&v)) {
     // A number names an enumeration's value only when it is one of them.
-    if (Kind == TPropKind::Enumeration && Idents && !Idents->NameOf(*i))
+    const bool unnamed = Kind == TPropKind::Enumeration && Idents && !Idents->NameOf(*i);
+    if (unnamed || (Range && (*i < Range->first || *i > Range->second)))
       throw EReadError("Invalid property value " + std::to_string(*i) + " for " + Name);
     return *i;
   }

@@ -43,7 +43,7 @@ struct TSetValue {
 using TPropValue = std::variant<int64_t, bool, std::string, TIdent, TBinary, TSetValue>;
 
 // Names for the values of an ordinal property: every value for an enumeration, the well-known
-// ones for colours and cursors (other values are written as numbers).
+// ones for colours, cursors and charsets (other values are written as numbers).
 struct TIdentMap {
   std::vector<std::pair<std::string, int64_t>> Entries;
   const std::string* NameOf(int64_t value) const;
@@ -56,6 +56,9 @@ struct TPropInfo {
   // Ordinal properties only; without one an ordinal value is always stored.
   std::optional<int64_t> Default;
   const TIdentMap* Idents = nullptr;
+  // Ordinal properties only: the lowest and highest number a form value may give. The writer
+  // checks through a copy of the entry, so this is set before the writer is made.
+  std::optional<std::pair<int64_t, int64_t>> Range;
   std::function<TPropValue(TComponent&)> Get;
   std::function<void(TComponent&, const TPropValue&)> Set;
   // Overrides the kind's storing rule when set.
