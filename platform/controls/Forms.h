@@ -31,7 +31,7 @@ class TCustomForm : public TWinControl {
   static constexpr int FrameWidth = 4;
   static constexpr int CaptionHeight = 23;
   // Window systems bound a window's size, and so a form's surface: a larger width or height is
-  // taken as this.
+  // clamped to this, not refused, so a stored form of any size still opens.
   static constexpr int MaxSide = 8192;
 
   explicit TCustomForm(TComponent* AOwner);

@@ -20,8 +20,8 @@ class TLabel : public TGraphicControl {
   void SetCaption(const std::string& value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment value);
-  // Off by default: labels keep the size they are given. On, the label takes its text's size
-  // and, right-justified, keeps its right edge.
+  // On by default: the label takes its text's size and, right-justified, keeps its right edge.
+  // Off, it keeps the size it is given.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
   bool Transparent() const { return FTransparent; }
