@@ -1,5 +1,8 @@
 #include <BitmapControls/BtnAni.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <BitmapControls/MMSystem.h>
 #include <BitmapControls/SysUtils.h>
 
@@ -114,9 +117,15 @@ void TBtnAni::CMMouseLeave(TMessage& Message) {
 
 void TBtnAni::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   // A double click is a press like any other.
-  if (Button != mbLeft || !FEnabled || !PointOnImage(X, Y) || SelectedInGroup()) return;
+  if (Button != mbLeft) return;
+  const TPointer mouse{Button, Shift, X, Y};
+  PressClick(&mouse);
+}
+
+void TBtnAni::PressClick(const TPointer* Mouse) {
+  if (!FEnabled || (Mouse && !PointOnImage(Mouse->X, Mouse->Y)) || SelectedInGroup()) return;
   StopAnimation();
-  TImageAni::MouseDown(Button, Shift, X, Y);
+  if (Mouse) TImageAni::MouseDown(Mouse->Button, Mouse->Shift, Mouse->X, Mouse->Y);
   FPressed = true;
   if (FBtnType == bbBtn) {
     SetFrame(plPressed);
@@ -132,14 +141,20 @@ void TBtnAni::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TBtnAni::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button != mbLeft || !FEnabled) return;
+  if (Button != mbLeft) return;
+  const TPointer mouse{Button, Shift, X, Y};
+  ReleaseClick(&mouse);
+}
+
+void TBtnAni::ReleaseClick(const TPointer* Mouse) {
+  if (!FEnabled) return;
   // Every left release ends a press, accepted or not.
   FPressed = false;
   if (SelectedInGroup()) return;
-  TImageAni::MouseUp(Button, Shift, X, Y);
+  if (Mouse) TImageAni::MouseUp(Mouse->Button, Mouse->Shift, Mouse->X, Mouse->Y);
   if (FBtnType == bbChkBox) return;
   ShowRestFrame();
-  if (!PointOnImage(X, Y)) return;
+  if (Mouse && !PointOnImage(Mouse->X, Mouse->Y)) return;
   UpdateGroup();
   PlaySnd(FSndOnClicking);
   Click();
@@ -151,6 +166,72 @@ void TBtnAni::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TBtnAni::Click() {
   TImageAni::Click();
+}
+
+// ---- Keyboard ----
+
+void TBtnAni::KeyDown(uint16_t& Key, TShiftState Shift) {
+  switch (Key) {
+    case VK_SPACE:
+      Key = 0;
+      // A held key repeats; the press is its first coming down.
+      if (FSpaceDown) return;
+      FSpaceDown = true;
+      PressClick(nullptr);
+      return;
+    case VK_RETURN:
+      Key = 0;
+      PressClick(nullptr);
+      ReleaseClick(nullptr);
+      return;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      if (TBtnAni* next = NextInGroup(Key == VK_RIGHT || Key == VK_DOWN)) {
+        Key = 0;
+        if (next == this || !next->SetFocus()) return;
+        next->PressClick(nullptr);
+        next->ReleaseClick(nullptr);
+      }
+      return;
+    default:
+      TImageAni::KeyDown(Key, Shift);
+  }
+}
+
+void TBtnAni::KeyUp(uint16_t& Key, TShiftState Shift) {
+  if (Key != VK_SPACE) {
+    TImageAni::KeyUp(Key, Shift);
+    return;
+  }
+  Key = 0;
+  if (!FSpaceDown) return;
+  FSpaceDown = false;
+  ReleaseClick(nullptr);
+}
+
+void TBtnAni::DoExit() {
+  TImageAni::DoExit();
+  if (!FSpaceDown) return;
+  FSpaceDown = false;
+  FPressed = false;
+  if (FBtnType == bbBtn && FEnabled && !SelectedInGroup()) ShowRestFrame();
+}
+
+TBtnAni* TBtnAni::NextInGroup(bool Forward) {
+  if (FGroupIndex == 0 || !Parent()) return nullptr;
+  std::vector<TBtnAni*> members;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    auto* b = dynamic_cast<TBtnAni*>(Parent()->Controls(i));
+    if (b &&
+        (b == this || (b->FGroupIndex == FGroupIndex && b->FBtnType == FBtnType && b->CanFocus())))
+      members.push_back(b);
+  }
+  if (members.size() < 2) return nullptr;
+  const auto n = static_cast<ptrdiff_t>(members.size());
+  const ptrdiff_t at = std::find(members.begin(), members.end(), this) - members.begin();
+  return members[(at + (Forward ? 1 : n - 1)) % n];
 }
 
 // ---- Groups ----

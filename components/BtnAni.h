@@ -100,6 +100,18 @@ class TBtnAni : public TImageAni {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void Click() override;
 
+  // The button is in its form's tab sequence and takes the keyboard focus.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  bool WantsFocus() const override { return FTabStop && FEnabled; }
+  // Space is a press while it is held and a release when it comes up, Enter both at once:
+  // the click of the mouse, without its mouse events. The arrows select the next or previous
+  // member of the group, as radio buttons do.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(uint16_t& Key, TShiftState Shift) override;
+  // A press of Space ends without a click when the focus leaves.
+  void DoExit() override;
+
  protected:
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
@@ -115,6 +127,19 @@ class TBtnAni : public TImageAni {
   // Makes this button the selected member of its group and releases its peers; toggles it when
   // it has none.
   void UpdateGroup();
+  // The press and the release of a click, shared by the mouse and the keyboard. A mouse press or
+  // release passes its point: it must be on the image and it is reported as OnMouseDown or
+  // OnMouseUp.
+  struct TPointer {
+    TMouseButton Button;
+    TShiftState Shift;
+    int X, Y;
+  };
+  void PressClick(const TPointer* Mouse);
+  void ReleaseClick(const TPointer* Mouse);
+  // The member after this one in its group (before it when not Forward), wrapping around, that
+  // can take the focus; null when there is none.
+  TBtnAni* NextInGroup(bool Forward);
   void CheckSndFile(std::string& Field, const std::string& Value);
   void PlaySnd(const std::string& Name);
 
@@ -131,6 +156,9 @@ class TBtnAni : public TImageAni {
   std::string FHintOff;
   std::string FTag1;
   std::string FTag2;
+  bool FTabStop = true;
+  // Space went down on this button and has not come up yet.
+  bool FSpaceDown = false;
 
  public:
   // Raised when the highlight starts on the pointer's entry and ends on its exit.

@@ -24,6 +24,7 @@ const TPropList& TBtnAni::ClassProperties() {
                        Prop::Integer<C>("GroupIndex", &C::GroupIndex, &C::SetGroupIndex, 0),
                        Prop::String<C>("Tag1", &C::Tag1, &C::SetTag1),
                        Prop::String<C>("Tag2", &C::Tag2, &C::SetTag2),
+                       Prop::Boolean<C>("TabStop", &C::TabStop, &C::SetTabStop, true),
                    });
     list.Republish("Enabled", [](TPropInfo& p) {
       p = Prop::Boolean<C>("Enabled", &C::Enabled, &C::SetEnabled, true);

@@ -22,6 +22,8 @@ TEST_F(BtnAniProps, TheTwelveOwnPropertiesFollowTheInheritedOnesInTheirPlaces) {
        {"OnMouseEnter", "OnMouseLeave", "Checked", "BtnType", "SndOnClicking", "SndHightLight",
         "HintOn", "HintOff", "Down", "GroupIndex", "Tag1", "Tag2"})
     expected.push_back(name);
+  // Additions come after them, so stored forms keep their order.
+  expected.push_back("TabStop");
   std::vector<std::string> names;
   for (const TPropInfo& p : TBtnAni::ClassProperties())
     names.push_back(p.Name);

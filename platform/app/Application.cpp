@@ -27,6 +27,9 @@ class TApplicationHost final : public TControlHost {
   void RouteMouse(TCustomForm& form, const TMouseInput& input) override {
     Application->RouteMouse(form, input);
   }
+  void RouteKey(TCustomForm& form, const TKeyInput& input) override {
+    Application->RouteKey(form, input);
+  }
 };
 TApplicationHost TheHost;
 }  // namespace
@@ -111,6 +114,9 @@ void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
   try {
     switch (input.Action) {
       case maDown:
+        // A left press gives the focus to a control that takes it.
+        if (input.Button == mbLeft && target->CanFocus()) form.SetActiveControl(target);
+        if (FInputTarget != target) break;
         MousePressed(*target, input.Button, input.Shift, local);
         break;
       case maUp:
@@ -156,11 +162,54 @@ void TApplication::MouseReleased(TControl& target, TMouseButton button, TShiftSt
   if (click) target.Click();
 }
 
+void TApplication::RouteKey(TCustomForm& form, const TKeyInput& input) {
+  // A handler may destroy the form or the focused control; ControlGone then clears these.
+  FKeyForm = &form;
+  FKeyTarget = nullptr;
+  try {
+    DispatchKey(form, input);
+  } catch (...) {
+    HandleException(FKeyTarget ? static_cast<TObject*>(FKeyTarget) : this);
+  }
+  FKeyForm = nullptr;
+  FKeyTarget = nullptr;
+}
+
+void TApplication::DispatchKey(TCustomForm& form, const TKeyInput& input) {
+  if (input.Action == kaDown) form.ShowFocusRect();
+  TControl* focused = form.ActiveControl();
+  FKeyTarget = focused && focused->CanFocus() ? focused : nullptr;
+  const bool formFirst = form.KeyPreview() || !FKeyTarget;
+  if (input.Action == kaChar) {
+    char ch = input.Char;
+    if (formFirst) form.KeyPress(ch);
+    if (FKeyForm && FKeyTarget && ch != 0) FKeyTarget->KeyPress(ch);
+    return;
+  }
+  uint16_t key = input.Key;
+  const auto send = [&](TControl& c) {
+    if (input.Action == kaDown)
+      c.KeyDown(key, input.Shift);
+    else
+      c.KeyUp(key, input.Shift);
+  };
+  if (formFirst) send(form);
+  if (FKeyForm && FKeyTarget && key != 0) send(*FKeyTarget);
+  if (!FKeyForm || key != VK_TAB || input.Action != kaDown) return;
+  // Ctrl+Tab and Alt+Tab belong to others.
+  if (!input.Shift.Contains(ssCtrl) && !input.Shift.Contains(ssAlt))
+    form.SelectNext(!input.Shift.Contains(ssShift));
+}
+
 void TApplication::ControlGone(TControl* control) {
   if (FMainForm == control) FMainForm = nullptr;
-  for (TControl** ref : {&FCapture, &FMouseControl, &FInputTarget, &FClickTarget, &FLastPress})
+  for (TControl** ref :
+       {&FCapture, &FMouseControl, &FInputTarget, &FClickTarget, &FLastPress, &FKeyTarget})
     if (*ref == control) *ref = nullptr;
   if (FPointerForm == control) FPointerForm = nullptr;
+  if (FKeyForm == control) FKeyForm = nullptr;
+  for (TCustomForm* form : TCustomForm::AllForms())
+    form->ControlRemoved(control);
 }
 
 void TApplication::UpdateMouseControl() {

@@ -1,6 +1,6 @@
 #pragma once
-// The application object: the forms it owns, the main loop, mouse routing for every form,
-// entry and exit notifications and the hint at idle time, and error reporting.
+// The application object: the forms it owns, the main loop, mouse and key routing for every
+// form, entry and exit notifications and the hint at idle time, and error reporting.
 
 #include <cstdint>
 #include <string>
@@ -36,6 +36,10 @@ class TApplication : public TComponent {
   void RouteMouse(TCustomForm& form, const TMouseInput& input);
   TControl* MouseCapture() const { return FCapture; }
   TControl* MouseControl() const { return FMouseControl; }
+  // Key routing for every form: with KeyPreview the form's own handling first, then the focused
+  // control (the form itself when none has the focus); a key left unused moves the focus on
+  // Tab and back on Shift+Tab. The first key down shows the form's focus rectangle.
+  void RouteKey(TCustomForm& form, const TKeyInput& input);
   // The cursor of the control under the pointer (the nearest one that sets one).
   TCursor PointerCursor() const;
   // Idle processing: entry and exit notifications, then the hint.
@@ -68,6 +72,7 @@ class TApplication : public TComponent {
  private:
   void MousePressed(TControl& target, TMouseButton button, TShiftState shift, TPoint p);
   void MouseReleased(TControl& target, TMouseButton button, TShiftState shift, TPoint p);
+  void DispatchKey(TCustomForm& form, const TKeyInput& input);
   void UpdateMouseControl();
   void UpdateHint();
 
@@ -80,6 +85,9 @@ class TApplication : public TComponent {
   TControl* FMouseControl = nullptr;
   TControl* FInputTarget = nullptr;
   TControl* FClickTarget = nullptr;
+  // The form and the control a key is being delivered to; cleared when they are destroyed.
+  TCustomForm* FKeyForm = nullptr;
+  TControl* FKeyTarget = nullptr;
   TControl* FLastPress = nullptr;
   TMouseButton FLastPressButton = mbLeft;
   uint64_t FLastPressTime = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What the controls ask of the application layer above them: error reporting, timers, handles
 // for posted messages, the nested loop of a modal form and the routing of a window's mouse
-// input. The application installs the host when it is created, so this layer never includes
+// and key input. The application installs the host when it is created, so this layer never includes
 // the one above it.
 
 #include <cstdint>
@@ -17,6 +17,7 @@ class TWinControl;
 class TCustomForm;
 class TTimer;
 struct TMouseInput;
+struct TKeyInput;
 
 class TControlHost {
  public:
@@ -41,6 +42,8 @@ class TControlHost {
   virtual void FormClosed(TCustomForm& form) = 0;
   // Mouse input of a form's window goes to the control under the pointer or to the capture.
   virtual void RouteMouse(TCustomForm& form, const TMouseInput& input) = 0;
+  // Key input of a form's window goes to the form's focused control.
+  virtual void RouteKey(TCustomForm& form, const TKeyInput& input) = 0;
 };
 
 TControlHost& ControlHost();

@@ -229,8 +229,9 @@ void TGraphicControl::PaintOn(SDL_Surface* surface, TPoint origin, const TRect& 
 }
 
 TWinControl::~TWinControl() {
-  // Children owned elsewhere outlive their parent: they lose it quietly.
+  // Children owned elsewhere outlive their parent: they lose it quietly, and the focus with it.
   DestroyComponents();
+  if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(this);
   for (TControl* c : FControls)
     c->FParent = nullptr;
   for (TControl* c : FWinControls)
@@ -264,6 +265,7 @@ void TWinControl::InsertControl(TControl* c) {
 
 void TWinControl::RemoveControl(TControl* c) {
   c->Invalidate();
+  if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(c);
   auto* w = dynamic_cast<TWinControl*>(c);
   if (auto it = std::find(FControls.begin(), FControls.end(), c); it != FControls.end()) {
     FBoxes.erase(FBoxes.begin() + (it - FControls.begin()));

@@ -1,6 +1,7 @@
 #pragma once
-// Controls: bounds, visibility, style flags, painting requests, messages and the mouse
-// operations; graphic (window-less) controls and windowed controls that parent others.
+// Controls: bounds, visibility, style flags, painting requests, messages, the mouse and key
+// operations and the keyboard focus; graphic (window-less) controls and windowed controls that
+// parent others.
 
 #include <cstdint>
 #include <string>
@@ -52,6 +53,34 @@ struct TMouseInput {
   TShiftState Shift;
   TPoint Pos;
 };
+
+// One piece of keyboard input as a window delivers it: a key going down (Repeat while it is
+// held) or up, with its virtual key code, or a typed character.
+enum TKeyAction { kaDown, kaUp, kaChar };
+struct TKeyInput {
+  TKeyAction Action = kaDown;
+  uint16_t Key = 0;
+  TShiftState Shift;
+  char Char = 0;
+  bool Repeat = false;
+};
+
+// Virtual key codes; letters and digits are their upper-case ASCII codes.
+constexpr uint16_t VK_BACK = 8;
+constexpr uint16_t VK_TAB = 9;
+constexpr uint16_t VK_RETURN = 13;
+constexpr uint16_t VK_ESCAPE = 27;
+constexpr uint16_t VK_SPACE = 32;
+constexpr uint16_t VK_END = 35;
+constexpr uint16_t VK_HOME = 36;
+constexpr uint16_t VK_LEFT = 37;
+constexpr uint16_t VK_UP = 38;
+constexpr uint16_t VK_RIGHT = 39;
+constexpr uint16_t VK_DOWN = 40;
+constexpr uint16_t VK_DELETE = 46;
+
+using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
+using TKeyPressEvent = TEvent<TObject*, char&>;
 
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0;
@@ -150,6 +179,21 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
+  // The keyboard focus. A control takes it only when it wants it (WantsFocus) and it and every
+  // control around it are visible and enabled; the focused control gets the keys.
+  virtual bool WantsFocus() const { return false; }
+  bool CanFocus() const;
+  bool Focused() const;
+  // Focuses this control when it can take the focus; false when it cannot.
+  bool SetFocus();
+  // Keys of the focused control: a handler that sets key to 0 has used it.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyUp(uint16_t& key, TShiftState shift);
+  virtual void KeyPress(char& key);
+  // The focus came to this control or left it.
+  virtual void DoEnter() {}
+  virtual void DoExit() {}
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -240,14 +284,23 @@ class TWinControl : public TControl {
   virtual void AdjustClientRect(TRect&) const {}
 
   // The place among the parent's windowed children in the tab sequence; -1 without a parent.
-  // There is no keyboard focus yet: the order is kept and stored, nothing moves along it.
   int TabOrder() const;
   // Clamped to the sequence; remembered until the control has a parent.
   void SetTabOrder(int value);
 
-  // Focus entry and exit; nothing takes the keyboard focus yet, so they are not raised.
+  // Raised when the focus comes to this control and when it leaves it.
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  void DoEnter() override {
+    if (OnEnter) OnEnter(this);
+  }
+  void DoExit() override {
+    if (OnExit) OnExit(this);
+  }
+  // Appends the controls under this one that can take the focus, in tab order: within each
+  // parent its graphic children in Controls order, then its windowed children in TabOrder, each
+  // followed by what lies inside it.
+  void GetTabOrderList(std::vector<TControl*>& list) const;
   // The child under a point in this control's coordinates: the last visible windowed child,
   // then the last visible graphic child, whose rectangle holds it; null for none. Disabled
   // children count only when allowDisabled is set.

@@ -95,6 +95,7 @@ void TCustomForm::SetVisible(bool value) {
     FShownOnBackend = true;
     Backend().ShowForm(*this);
     Invalidate();
+    if (!FActiveControl) SetActiveControl(FindNextControl(nullptr, true));
     if (OnShow) OnShow(this);
   } else {
     FShownOnBackend = false;
@@ -162,6 +163,7 @@ void TCustomForm::PaintDirty() {
   dirty->swap(FDirty);
   for (const TRect& r : *dirty) {
     PaintTree(FSurface, {0, 0}, r);
+    PaintFocusRect(r);
     MarkPresented(r);
   }
 }
@@ -203,10 +205,6 @@ void TCustomForm::MouseInput(const TMouseInput& input) {
   ControlHost().RouteMouse(*this, input);
 }
 
-void TCustomForm::KeyDown(uint16_t& key, TShiftState shift) {
-  if (OnKeyDown) OnKeyDown(this, key, shift);
-}
-
 void TCustomForm::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_QUERYNEWPALETTE:
@@ -244,6 +242,10 @@ const TPropList& TCustomForm::ClassProperties() {
     l.Add(Prop::Event("OnCreate", &C::OnCreate));
     l.Add(Prop::Integer<C>("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch, std::nullopt));
     l.Add(Prop::Integer<C>("TextHeight", &C::TextHeight, &C::SetTextHeight, std::nullopt));
+    l.Add(Prop::Boolean<C>("KeyPreview", &C::KeyPreview, &C::SetKeyPreview, false));
+    l.Add(Prop::Event("OnKeyDown", &C::OnKeyDown));
+    l.Add(Prop::Event("OnKeyPress", &C::OnKeyPress));
+    l.Add(Prop::Event("OnKeyUp", &C::OnKeyUp));
     return l;
   }();
   return props;

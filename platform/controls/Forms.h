@@ -19,11 +19,6 @@ constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
-using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
-constexpr uint16_t VK_RETURN = 13;
-constexpr uint16_t VK_ESCAPE = 27;
-constexpr uint16_t VK_SPACE = 32;
-
 class TCustomForm : public TWinControl {
  public:
   // The frame of a window around its client area: 4 pixels left, right and below, and a caption
@@ -89,9 +84,32 @@ class TCustomForm : public TWinControl {
   static bool AnyPending();
   static const std::vector<TCustomForm*>& AllForms();
 
-  // Input from the backend; the mouse in client coordinates.
+  // Input from the backend; the mouse in client coordinates, the keys for the focused control.
   void MouseInput(const TMouseInput& input);
-  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  void KeyInput(const TKeyInput& input);
+  // The form's own key handling: the events OnKeyDown, OnKeyUp and OnKeyPress.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void KeyUp(uint16_t& key, TShiftState shift) override;
+  void KeyPress(char& key) override;
+
+  // The control with the keyboard focus, if any. Setting it tells the old one that the focus
+  // left (DoExit) and the new one that it came (DoEnter); a control that cannot take the focus
+  // is refused. A shown form with no focus gives it to the first control of its tab sequence.
+  TControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TControl* control);
+  // The control after current in the tab sequence, or before it when not forward, wrapping
+  // around; the first (or last) one when current is not in it; null when nothing can take the
+  // focus.
+  TControl* FindNextControl(TControl* current, bool forward) const;
+  void SelectNext(bool forward);
+  // Keys reach the form's own handling before the focused control.
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool value) { FKeyPreview = value; }
+  // The focus rectangle shows only once the keyboard has been used in the form, as desktops do.
+  bool FocusRectShown() const { return FFocusRectShown; }
+  void ShowFocusRect();
+  // A control leaves the form's tree: the focus goes when the control or one inside it has it.
+  void ControlRemoved(const TControl* control);
 
   void WndProc(TMessage& message) override;
 
@@ -100,10 +118,15 @@ class TCustomForm : public TWinControl {
   TNotifyEvent OnClose;
   TNotifyEvent OnDestroy;
   TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
 
  private:
   void ResizeSurface();
   void PaintDirty();
+  // The dotted outline one pixel inside the focused control, over what was painted in area.
+  void PaintFocusRect(const TRect& area);
+  void InvalidateFocusRect();
 
   std::string FCaption;
   int32_t FPixelsPerInch = 96;
@@ -114,6 +137,9 @@ class TCustomForm : public TWinControl {
   HWND FHandle = 0;
   int FModalResult = mrNone;
   bool FShownOnBackend = false;
+  TControl* FActiveControl = nullptr;
+  bool FKeyPreview = false;
+  bool FFocusRectShown = false;
   static TCustomForm* FActiveForm;
 };
 

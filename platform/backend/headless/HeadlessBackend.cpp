@@ -36,7 +36,12 @@ TShiftStateItem HeldFlag(TMouseButton b) {
 }  // namespace
 
 void THeadlessBackend::Queue(TCustomForm& form, const TMouseInput& input) {
-  FInput.push_back({&form, input});
+  FInput.push_back({&form, false, input, {}});
+  EventLoop().ProcessMessages();
+}
+
+void THeadlessBackend::Queue(TCustomForm& form, const TKeyInput& input) {
+  FInput.push_back({&form, true, {}, input});
   EventLoop().ProcessMessages();
 }
 
@@ -46,7 +51,10 @@ bool THeadlessBackend::DeliverInput() {
   FInput.pop_front();
   const auto& forms = TCustomForm::AllForms();
   if (std::find(forms.begin(), forms.end(), in.Form) == forms.end()) return true;
-  in.Form->MouseInput(in.Mouse);
+  if (in.IsKey)
+    in.Form->KeyInput(in.Key);
+  else
+    in.Form->MouseInput(in.Mouse);
   return true;
 }
 
@@ -74,6 +82,24 @@ void THeadlessBackend::Click(TCustomForm& form, int x, int y) {
 
 void THeadlessBackend::MouseLeave(TCustomForm& form) {
   Queue(form, {maLeave, mbLeft, {}, {}});
+}
+
+void THeadlessBackend::KeyDown(TCustomForm& form, uint16_t key, TShiftState shift, bool repeat) {
+  Queue(form, TKeyInput{kaDown, key, shift + FHeld, 0, repeat});
+}
+
+void THeadlessBackend::KeyUp(TCustomForm& form, uint16_t key, TShiftState shift) {
+  Queue(form, TKeyInput{kaUp, key, shift + FHeld, 0, false});
+}
+
+void THeadlessBackend::PressKey(TCustomForm& form, uint16_t key, TShiftState shift) {
+  KeyDown(form, key, shift);
+  KeyUp(form, key, shift);
+}
+
+void THeadlessBackend::TypeText(TCustomForm& form, const std::string& text) {
+  for (char ch : text)
+    Queue(form, TKeyInput{kaChar, 0, FHeld, ch, false});
 }
 
 THeadlessBackend& InstallHeadlessBackend() {

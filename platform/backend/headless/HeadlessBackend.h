@@ -45,6 +45,12 @@ class THeadlessBackend : public TBackend {
   void Click(TCustomForm& form, int x, int y);
   // The pointer leaves the window.
   void MouseLeave(TCustomForm& form);
+  // Keys of the form's window: a key going down (repeat: again, while held) or up; a key
+  // pressed and released; text typed, one character event each.
+  void KeyDown(TCustomForm& form, uint16_t key, TShiftState shift = {}, bool repeat = false);
+  void KeyUp(TCustomForm& form, uint16_t key, TShiftState shift = {});
+  void PressKey(TCustomForm& form, uint16_t key, TShiftState shift = {});
+  void TypeText(TCustomForm& form, const std::string& text);
 
   std::vector<TRecordedBox> Boxes;
   // Runs while a modal form is open, before it is closed; the loop goes on meanwhile.
@@ -58,9 +64,12 @@ class THeadlessBackend : public TBackend {
  private:
   struct TInput {
     TCustomForm* Form;
+    bool IsKey;
     TMouseInput Mouse;
+    TKeyInput Key;
   };
   void Queue(TCustomForm& form, const TMouseInput& input);
+  void Queue(TCustomForm& form, const TKeyInput& input);
 
   uint64_t FNow = 1000;
   std::deque<TInput> FInput;

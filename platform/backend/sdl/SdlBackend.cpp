@@ -54,7 +54,11 @@ std::optional<TMouseButton> ButtonOf(uint8_t button) {
   }
 }
 
+// The virtual key of an SDL key: letters as their capitals, digits as themselves, the named keys
+// the controls use; other keys arrive only as typed text.
 std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint16_t>('A' + (sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint16_t>(sym);
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -63,9 +67,43 @@ std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
       return VK_ESCAPE;
     case SDLK_SPACE:
       return VK_SPACE;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_END:
+      return VK_END;
     default:
-      if (sym > 0 && sym < 0x10000) return static_cast<uint16_t>(sym);
       return std::nullopt;
+  }
+}
+
+// The character a key types besides its text, as desktops give it: Enter, Escape, Tab and
+// Backspace.
+char ControlCharOf(uint16_t key) {
+  switch (key) {
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return '\x1b';
+    case VK_TAB:
+      return '\t';
+    case VK_BACK:
+      return '\b';
+    default:
+      return 0;
   }
 }
 
@@ -215,12 +253,31 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       return true;
     }
 
-    case SDL_KEYDOWN: {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
       TCustomForm* form = FormOfWindow(event.key.windowID);
-      std::optional<uint16_t> key = KeyOf(event.key.keysym.sym);
+      const std::optional<uint16_t> key = KeyOf(event.key.keysym.sym);
       if (!form || !key) return false;
+      const bool down = event.type == SDL_KEYDOWN;
       const TShiftState shift = ModifierState(event.key.keysym.mod) + ButtonState(FButtons);
-      Guarded(*form, [&] { form->KeyDown(*key, shift); });
+      form->KeyInput({down ? kaDown : kaUp, *key, shift, 0, event.key.repeat != 0});
+      // The form may be gone after its handlers: look it up again.
+      if (const char ch = down ? ControlCharOf(*key) : 0;
+          ch && (form = FormOfWindow(event.key.windowID)))
+        form->KeyInput({kaChar, 0, shift, ch, false});
+      return true;
+    }
+
+    case SDL_TEXTINPUT: {
+      TCustomForm* form = FormOfWindow(event.text.windowID);
+      if (!form) return false;
+      const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(FButtons);
+      // Characters outside ASCII have no place in a one-byte key press.
+      for (const char* p = event.text.text; *p && form; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x80) continue;
+        form->KeyInput({kaChar, 0, shift, *p, false});
+        form = FormOfWindow(event.text.windowID);
+      }
       return true;
     }
 
@@ -433,8 +490,8 @@ bool InstallSdlBackend(std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || SDL_strcmp(driver, "wayland") != 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Keys arrive as key events; the text input events are not needed.
-  SDL_StopTextInput();
+  // Typed characters arrive as text input events.
+  SDL_StartTextInput();
   SetBackend(std::make_unique<TSdlBackend>());
   return true;
 }
