@@ -54,12 +54,12 @@ class TBtnLog {
     out.swap(FLines);
     return out;
   }
-
- private:
   void Add(const std::string& line) {
     Flush();
     FLines.push_back(line);
   }
+
+ private:
   void Flush() {
     const auto& sounds = FBackend->Sounds;
     for (; FSeen < sounds.size(); ++FSeen)

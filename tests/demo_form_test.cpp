@@ -237,6 +237,38 @@ TEST_F(DemoForm, EveryPublishedHandlerCanBeNamedByADescription) {
   EXPECT_EQ(Form1->PanelHint->Caption(), "Scene");
 }
 
+TEST_F(DemoForm, TheFormStoresNoneOfThePlatformsAdditions) {
+  const std::string written = WriteComponent(*Form1);
+  for (const char* name : {"TabStop", "KeyPreview", "BorderStyle", "Constraints", "OnKey"})
+    EXPECT_EQ(written.find(name), std::string::npos) << name;
+}
+
+TEST_F(DemoForm, TheKeyboardReachesEveryButtonAndClicksAsTheMouseDoes) {
+  std::vector<std::string> focus;
+  for (int i = 0; i < 6; ++i) {
+    focus.push_back(Form1->ActiveControl() ? Form1->ActiveControl()->Name() : "none");
+    Headless->PressKey(*Form1, VK_TAB);
+  }
+  EXPECT_EQ(focus, (std::vector<std::string>{"BtnAni1", "BtnAni2", "BtnAni3", "BtnAni6", "BtnAni4",
+                                             "BtnAni5"}));
+  EXPECT_EQ(Form1->ActiveControl(), Form1->BtnAni1) << "round again";
+  Headless->PressKey(*Form1, VK_TAB);
+  Headless->PressKey(*Form1, VK_SPACE);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Light Button Clicked");
+  EXPECT_TRUE(Form1->BtnAni2->Down());
+  EXPECT_EQ(Headless->Sounds.back(), "Click.wav");
+  Headless->PressKey(*Form1, VK_DOWN);
+  EXPECT_EQ(Form1->ActiveControl(), Form1->BtnAni3);
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Animation Button Clicked");
+  EXPECT_TRUE(Form1->BtnAni3->Down());
+  EXPECT_FALSE(Form1->BtnAni2->Down());
+  Headless->PressKey(*Form1, VK_TAB);
+  Headless->PressKey(*Form1, VK_RETURN);
+  EXPECT_TRUE(Form1->BtnAni6->Checked());
+  EXPECT_EQ(Form1->PanelClick->Caption(), "Animation Button Clicked")
+      << "check boxes report nothing";
+}
+
 class DemoFormWithoutSounds : public HeadlessTest {};
 
 TEST_F(DemoFormWithoutSounds, MissingWaveFilesLeaveTheButtonsSilent) {
