@@ -414,3 +414,34 @@ TEST_F(ImageAniPicture, ProgressPaintsAtOnceOnlyWithIncrementalDisplayAndRedrawN
 }
 
 }  // namespace
+
+TEST_F(ImageAniPicture, APngStripLoadsByNameAndABrokenOneKeepsThePicture) {
+  auto* img = NewImage();
+  img->SetFrameCount(2);
+  // A strip of two 6 x 4 frames, stored as PNG.
+  TPngImage png;
+  png.Assign(MakeStrip(6, 4, {clRed, clBlue}).get());
+  const std::string good = TempPath("strip.png");
+  WriteFile(good, png.SaveToBytes());
+  img->SetFileName(good);
+  EXPECT_EQ(img->FileName(), good);
+  EXPECT_EQ(img->Width(), 6);
+  EXPECT_EQ(img->Height(), 4);
+  EXPECT_STREQ(img->Picture()->Graphic()->ClassName(), "TPngImage");
+  img->SetFrame(1);
+  img->Invalidate();
+  Form->Update();
+  EXPECT_EQ(FormPixel(3, 2), clBlue);
+
+  const std::string bad = TempPath("broken.png");
+  WriteFile(bad, {0x89, 'P', 'N', 'G', 1, 2, 3});
+  try {
+    img->SetFileName(bad);
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "PNG image \"" + bad + "\" is not valid");
+  }
+  EXPECT_TRUE(img->FileName().empty());
+  EXPECT_EQ(img->Width(), 6);
+  EXPECT_EQ(img->Picture()->Width(), 12) << "the previous picture stays";
+}

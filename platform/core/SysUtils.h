@@ -31,6 +31,9 @@ class EFOpenError : public Exception {
 class EReadError : public Exception {
   using Exception::Exception;
 };
+class EFCreateError : public Exception {
+  using Exception::Exception;
+};
 
 // True for an existing regular file only; directories and empty names are not files.
 bool FileExists(const std::string& name);

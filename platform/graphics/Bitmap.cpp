@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
 
@@ -13,11 +14,6 @@ namespace bc {
 namespace {
 
 const char* const kInvalidBitmap = "Bitmap image is not valid";
-
-// Far beyond any strip or background, small enough that a hostile header or an absurd size
-// cannot make us allocate gigabytes.
-constexpr int64_t kMaxSide = 32768;
-constexpr int64_t kMaxPixels = int64_t{1} << 26;
 
 uint32_t Le32(const TBinary& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
@@ -55,9 +51,7 @@ uint32_t CheckHeaderAgainstSize(const TBinary& b) {
       (rle && height < 0))
     throw invalid();
   if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      width * height > kMaxPixels)
-    throw invalid();
+  if (width <= 0 || height <= 0 || !PictureSizeAllowed(width, height)) throw invalid();
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     throw invalid();
   if (pixelOffset >= b.size()) throw invalid();
@@ -139,8 +133,7 @@ void TBitmap::SetSize(int width, int height) {
   if (width == FWidth && height == FHeight) return;
   // A bitmap made is bounded as a loaded one is: a control of absurd size cannot have gigabytes
   // allocated for the canvas of its hit test.
-  if (width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxPixels)
-    throw EOutOfResources("Out of system resources");
+  if (!PictureSizeAllowed(width, height)) throw EOutOfResources("Out of system resources");
   SDL_Surface* resized = Surface::Create(width, height);
   if (width > 0 && height > 0 && !resized) throw EOutOfResources("Out of system resources");
   if (resized && FSurface) {
@@ -153,6 +146,13 @@ void TBitmap::SetSize(int width, int height) {
   FWidth = width;
   FHeight = height;
   Changed();
+}
+
+int TBitmap::Alpha(int x, int y) const {
+  if (!FSurface || x < 0 || y < 0 || x >= FSurface->w || y >= FSurface->h) return -1;
+  const auto* row =
+      static_cast<const uint8_t*>(FSurface->pixels) + static_cast<ptrdiff_t>(y) * FSurface->pitch;
+  return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
 }
 
 TColor TBitmap::TransparentColor() const {
@@ -176,8 +176,11 @@ void TBitmap::SetTransparentColor(TColor value) {
 void TBitmap::LoadFromBytes(const TBinary& bytes) {
   bool monochrome = false;
   SDL_Surface* s = Decode(bytes, monochrome);
-  Replace(s, monochrome);
-  // A loaded file starts automatic.
+  ReplaceLoaded(s, monochrome);
+}
+
+void TBitmap::ReplaceLoaded(SDL_Surface* surface, bool monochrome) {
+  Replace(surface, monochrome);
   FTransparentMode = tmAuto;
   FTransparentColor = clDefault;
   Changed();

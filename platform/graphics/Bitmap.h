@@ -31,6 +31,8 @@ class TBitmap : public TGraphic {
   void SetHeight(int value) override { SetSize(FWidth, value); }
   void SetSize(int width, int height);
   TCanvas* Canvas() { return &FCanvas; }
+  // The alpha of pixel (x, y): 255 opaque, 0 clear; -1 outside the bitmap.
+  int Alpha(int x, int y) const;
   bool Monochrome() const { return FMonochrome; }
 
   // Fixed: that colour, a system colour resolved; automatic: the bottom-left pixel, or clWhite
@@ -52,8 +54,14 @@ class TBitmap : public TGraphic {
 
   SDL_Surface* Surface() const { return FSurface; }
 
- private:
+ protected:
+  // Takes over surface (in the format of Surface.h) as the bitmap's pixels.
   void Replace(SDL_Surface* surface, bool monochrome);
+  // The same for the pixels of a file just read: the transparent colour starts automatic, and
+  // the bitmap has changed.
+  void ReplaceLoaded(SDL_Surface* surface, bool monochrome);
+
+ private:
   void CanvasChanged() { Changed(); }
 
   SDL_Surface* FSurface = nullptr;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/SysUtils.h>
 
 namespace bc {
@@ -26,6 +27,9 @@ TBinary ReadFileBytes(const std::string& fileName) {
   if (!in) throw fail();
   const std::streamoff size = in.tellg();
   if (size < 0) throw fail();
+  // Known before a byte is read: a file no picture can fill is not read at all.
+  if (size > kMaxPictureFileBytes)
+    throw EInvalidGraphic("Picture file \"" + fileName + "\" is too large");
   TBinary bytes(static_cast<size_t>(size));
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw fail();

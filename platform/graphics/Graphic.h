@@ -38,7 +38,7 @@ class TGraphic : public TPersistent {
   void SetPaletteModified(bool value) { FPaletteModified = value; }
 
   // Reads a whole file of this kind; the content changes only when the read succeeds.
-  void LoadFromFile(const std::string& fileName);
+  virtual void LoadFromFile(const std::string& fileName);
   virtual void LoadFromBytes(const TBinary& bytes) = 0;
   virtual TBinary SaveToBytes() const = 0;
   virtual std::unique_ptr<TGraphic> Clone() const = 0;
@@ -67,7 +67,8 @@ class TGraphic : public TPersistent {
   bool FPaletteModified = false;
 };
 
-// Reads a whole file; EFOpenError when it cannot be opened or read.
+// Reads a whole file; EFOpenError when it cannot be opened or read, EInvalidGraphic naming it
+// when it is larger than any picture file can be.
 TBinary ReadFileBytes(const std::string& fileName);
 
 }  // namespace bc

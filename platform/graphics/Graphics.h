@@ -7,5 +7,6 @@
 #include <BitmapControls/Graphic.h>
 #include <BitmapControls/Icon.h>
 #include <BitmapControls/Picture.h>
+#include <BitmapControls/PngImage.h>
 
 namespace bc {}  // namespace bc

@@ -4,6 +4,7 @@
 
 #include <BitmapControls/Bitmap.h>
 #include <BitmapControls/Icon.h>
+#include <BitmapControls/PngImage.h>
 #include <BitmapControls/SysUtils.h>
 
 namespace bc {
@@ -11,6 +12,7 @@ namespace bc {
 namespace {
 
 struct TGraphicKind {
+  // Null for a kind that is only read: its graphics are stored as another kind.
   const char* ClassName;
   std::vector<const char*> Extensions;
   TGraphicFactory Make;
@@ -19,6 +21,13 @@ struct TGraphicKind {
 const std::vector<TGraphicKind>& Kinds() {
   static const std::vector<TGraphicKind> kinds{
       {"TBitmap", {"bmp"}, [] { return std::make_unique<TBitmap>(); }},
+      // Stored as PNG whatever they were read from.
+      {"TPngImage", {"png"}, [] { return std::make_unique<TPngImage>(ifPng); }},
+      {nullptr, {"jpg", "jpeg", "jpe"}, [] { return std::make_unique<TPngImage>(ifJpeg); }},
+      {nullptr, {"webp"}, [] { return std::make_unique<TPngImage>(ifWebP); }},
+      {nullptr, {"gif"}, [] { return std::make_unique<TPngImage>(ifGif); }},
+      {nullptr, {"tga"}, [] { return std::make_unique<TPngImage>(ifTga); }},
+      {nullptr, {"qoi"}, [] { return std::make_unique<TPngImage>(ifQoi); }},
       {"TIcon", {"ico"}, [] { return std::make_unique<TIcon>(); }},
       {"TMetafile", {"emf", "wmf"}, [] { return std::make_unique<TMetafile>(); }},
   };
@@ -36,7 +45,7 @@ TGraphicFactory GraphicKindForExtension(const std::string& ext) {
 
 TGraphicFactory GraphicKindForClassName(const std::string& className) {
   for (const auto& k : Kinds())
-    if (className == k.ClassName) return k.Make;
+    if (k.ClassName && className == k.ClassName) return k.Make;
   return nullptr;
 }
 

@@ -31,8 +31,9 @@ class TPicture : public TPersistent {
   // Chooses the kind by the extension; the graphic is replaced only when the read succeeds.
   void LoadFromFile(const std::string& fileName);
 
-  // The form format's picture data: the kind's class name (length byte first), then for a
-  // bitmap a 32-bit byte count and a complete bitmap file. Empty for a picture without graphic.
+  // The form format's picture data: the kind's class name (length byte first), then a 32-bit
+  // byte count and the graphic's stored bytes (a complete bitmap file for TBitmap, a PNG file
+  // for TPngImage). Empty for a picture without graphic.
   TBinary Data() const;
   // Reads picture data straight into this picture; EReadError or EInvalidGraphic when broken,
   // leaving the picture as it was.
@@ -51,7 +52,8 @@ class TPicture : public TPersistent {
   std::unique_ptr<TGraphic> FGraphic;
 };
 
-// The kinds of graphic the loader knows, by extension (without dot, any case) and by class name.
+// The kinds of graphic the loader knows, by extension (without dot, any case) and by class name:
+// bitmaps, icons, metafiles and the formats TPngImage reads.
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 TGraphicFactory GraphicKindForExtension(const std::string& ext);
 TGraphicFactory GraphicKindForClassName(const std::string& className);

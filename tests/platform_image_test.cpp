@@ -1,0 +1,258 @@
+// Pictures SDL2_image decodes: every format by extension, the pixels and alpha that arrive,
+// broken and hostile files, the size bounds, and the stored form as PNG.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <BitmapControls/Graphics.h>
+#include <BitmapControls/PictureLimits.h>
+#include <BitmapControls/SysUtils.h>
+#include "SdlAllocationWatch.h"
+#include "TestSupport.h"
+
+namespace {
+
+std::string Sample(const std::string& name) {
+  return std::string(IMAGE_SAMPLES_DIR) + "/" + name;
+}
+
+// The pixels every 4 x 2 sample holds, in rows, as colour and alpha.
+struct TPixel {
+  TColor Color;
+  int Alpha;
+};
+const std::vector<TPixel> kSamplePixels{{RGB(255, 0, 0), 255},  {RGB(0, 255, 0), 128},
+                                        {RGB(0, 0, 255), 0},    {RGB(255, 255, 255), 255},
+                                        {RGB(0, 0, 0), 255},    {RGB(255, 255, 0), 255},
+                                        {RGB(255, 0, 255), 64}, {RGB(0, 255, 255), 255}};
+
+std::vector<TPixel> PixelsOf(TBitmap& b) {
+  std::vector<TPixel> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      out.push_back({b.Canvas()->Pixels(x, y), b.Alpha(x, y)});
+  return out;
+}
+
+MATCHER_P(SamePixels, expected, "") {
+  if (arg.size() != expected.size()) return false;
+  for (size_t i = 0; i < arg.size(); ++i)
+    if (arg[i].Color != expected[i].Color || arg[i].Alpha != expected[i].Alpha) {
+      *result_listener << "pixel " << i << " is " << std::hex << arg[i].Color << " alpha "
+                       << std::dec << arg[i].Alpha;
+      return false;
+    }
+  return true;
+}
+
+TBinary Bytes(const std::string& path) {
+  return ReadFileBytes(path);
+}
+
+}  // namespace
+
+class PlatformImage : public HeadlessTest {
+ protected:
+  // A picture holding a 5 x 3 bitmap, to see that a failed load keeps it.
+  void HoldBitmap(TPicture& p) { p.SetGraphic(MakeStrip(5, 3, {clRed}).get()); }
+};
+
+TEST_F(PlatformImage, EveryFormatLoadsByItsExtensionWithItsAlpha) {
+  struct Case {
+    const char* file;
+    std::vector<TPixel> pixels;
+  };
+  // The transparent index keeps its colour, with alpha 0.
+  const std::vector<TPixel> gif{{clRed, 255},   {clLime, 255}, {clBlue, 0},   {clWhite, 255},
+                                {clWhite, 255}, {clBlue, 0},   {clLime, 255}, {clRed, 255}};
+  const std::vector<Case> cases{
+      {"rgba_4x2.png", kSamplePixels},
+      {"rgba_4x2.tga", kSamplePixels},
+      {"rgba_rle_4x2.tga", kSamplePixels},
+      {"rgba_4x2.qoi", kSamplePixels},
+      {"palette_4x2.gif", gif},
+      {"half_green_3x2.webp", std::vector<TPixel>(6, {clLime, 128})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    // Upper-case extensions are the same kind.
+    const std::string name = c.file;
+    const size_t dot = name.rfind('.');
+    const std::string path = TempPath(name.substr(0, dot) + UpperCase(name.substr(dot)));
+    WriteFile(path, Bytes(Sample(c.file)));
+    TPicture p;
+    p.LoadFromFile(path);
+    ASSERT_NE(p.Graphic(), nullptr);
+    EXPECT_STREQ(p.Graphic()->ClassName(), "TPngImage");
+    // The bitmap view keeps it: it is a bitmap.
+    TBitmap* b = p.Bitmap();
+    EXPECT_EQ(b, p.Graphic());
+    EXPECT_THAT(PixelsOf(*b), SamePixels(c.pixels));
+  }
+  // JPEG has no alpha and loses colour; its size and opacity are what can be told.
+  TPicture jpeg;
+  jpeg.LoadFromFile(Sample("rgb_4x2.jpg"));
+  EXPECT_EQ(jpeg.Width(), 4);
+  EXPECT_EQ(jpeg.Height(), 2);
+  EXPECT_EQ(jpeg.Bitmap()->Alpha(2, 0), 255);
+  for (const char* ext : {"jpg", "jpeg", "jpe", "JPG"})
+    EXPECT_NE(GraphicKindForExtension(ext), nullptr) << ext;
+}
+
+TEST_F(PlatformImage, BrokenFilesNameTheFileAndKeepThePicture) {
+  struct Case {
+    const char* file;
+    TBinary bytes;
+    const char* format;
+  };
+  TBinary truncatedPng = Bytes(Sample("rgba_4x2.png"));
+  truncatedPng.resize(40);
+  TBinary truncatedGif = Bytes(Sample("palette_4x2.gif"));
+  truncatedGif.resize(12);
+  TBinary truncatedQoi = Bytes(Sample("rgba_4x2.qoi"));
+  truncatedQoi.resize(20);
+  TBinary truncatedWebp = Bytes(Sample("half_green_3x2.webp"));
+  truncatedWebp.resize(22);
+  const std::vector<Case> cases{
+      {"cut.png", truncatedPng, "PNG"},
+      {"text.png", {'h', 'e', 'l', 'l', 'o'}, "PNG"},
+      {"empty.png", {}, "PNG"},
+      {"text.jpg", {0xFF, 0xD8, 0xFF, 'h', 'i'}, "JPEG"},
+      {"cut.webp", truncatedWebp, "WebP"},
+      {"cut.gif", truncatedGif, "GIF"},
+      {"tiny.tga", {0, 0, 2}, "TGA"},
+      {"cut.qoi", truncatedQoi, "QOI"},
+      // A PNG under another format's name is not that format.
+      {"png.qoi", Bytes(Sample("rgba_4x2.png")), "QOI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = TempPath(c.file);
+    WriteFile(path, c.bytes);
+    TPicture p;
+    HoldBitmap(p);
+    const TGraphic* before = p.Graphic();
+    try {
+      p.LoadFromFile(path);
+      ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), std::string(c.format) + " image \"" + path + "\" is not valid");
+    }
+    EXPECT_EQ(p.Graphic(), before);
+    EXPECT_EQ(p.Width(), 5);
+  }
+}
+
+TEST_F(PlatformImage, HostileSizesAreRefusedWithoutAllocatingThem) {
+  const auto be32 = [](TBinary& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  };
+  const auto le16 = [](TBinary& b, size_t at, uint32_t v) {
+    b[at] = static_cast<uint8_t>(v), b[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(TBinary&)> edit;
+  };
+  const std::vector<Case> cases{
+      // 16000 x 16000 pixels would be a gigabyte.
+      {"QOI claims 16000 x 16000", "rgba_4x2.qoi",
+       [&](TBinary& b) { be32(b, 4, 16000), be32(b, 8, 16000); }},
+      {"TGA claims 65535 x 65535", "rgba_4x2.tga",
+       [&](TBinary& b) { le16(b, 12, 65535), le16(b, 14, 65535); }},
+      {"GIF claims 65535 x 65535", "palette_4x2.gif",
+       [&](TBinary& b) {
+         le16(b, 6, 65535), le16(b, 8, 65535);
+         // The image descriptor after the header, the palette and the control extension.
+         le16(b, 13 + 12 + 8 + 5, 65535), le16(b, 13 + 12 + 8 + 7, 65535);
+       }},
+      // Small to allocate, but longer than any side may be.
+      {"TGA of 40000 x 1", "rgba_4x2.tga",
+       [&](TBinary& b) {
+         le16(b, 12, 40000), le16(b, 14, 1);
+         b.resize(18 + 4 * 40000, 0xFF);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBinary bytes = Bytes(Sample(c.file));
+    c.edit(bytes);
+    const std::string path = TempPath(std::string("huge") + ExtractFileExt(c.file));
+    WriteFile(path, bytes);
+    TPicture p;
+    TSdlAllocationWatch watch;
+    EXPECT_THROW(p.LoadFromFile(path), EInvalidGraphic);
+    EXPECT_LE(watch.Largest(), size_t{kMaxPictureFileBytes});
+    EXPECT_EQ(p.Graphic(), nullptr);
+  }
+}
+
+TEST_F(PlatformImage, AFileLargerThanAnyPictureIsNotRead) {
+  for (const char* name : {"huge.png", "huge.bmp"}) {
+    const std::string path = TempPath(name);
+    WriteFile(path, {'x'});
+    std::filesystem::resize_file(path, kMaxPictureFileBytes + 1);  // sparse: nothing written
+    TPicture p;
+    HoldBitmap(p);
+    try {
+      p.LoadFromFile(path);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Picture file \"" + path + "\" is too large");
+    }
+    EXPECT_EQ(p.Width(), 5);
+  }
+}
+
+TEST_F(PlatformImage, StoredAsPngUnderItsOwnClassNameWithItsAlpha) {
+  for (const char* file : {"rgba_4x2.png", "rgba_4x2.tga", "rgba_4x2.qoi"}) {
+    SCOPED_TRACE(file);
+    TPicture p;
+    p.LoadFromFile(Sample(file));
+    const TBinary data = p.Data();
+    const std::string head(data.begin(), data.begin() + 10);
+    EXPECT_EQ(head, "\x09TPngImage");
+    const std::string signature(data.begin() + 14, data.begin() + 18);
+    EXPECT_EQ(signature, "\x89PNG");
+    TPicture back;
+    back.SetData(data);
+    EXPECT_STREQ(back.Graphic()->ClassName(), "TPngImage");
+    EXPECT_THAT(PixelsOf(*back.Bitmap()), SamePixels(kSamplePixels));
+    EXPECT_EQ(back.Data(), data) << "stored again, the same bytes";
+  }
+  // Copies keep the kind and the alpha.
+  TPicture p, copy;
+  p.LoadFromFile(Sample("rgba_4x2.qoi"));
+  copy.Assign(&p);
+  EXPECT_STREQ(copy.Graphic()->ClassName(), "TPngImage");
+  EXPECT_THAT(PixelsOf(*copy.Bitmap()), SamePixels(kSamplePixels));
+}
+
+TEST_F(PlatformImage, AnimationsGiveEveryFrameWithItsDelay) {
+  const TImageFrames gif = LoadImageFrames(Sample("anim_3frames_2x2.gif"));
+  ASSERT_EQ(gif.Frames.size(), 3u);
+  EXPECT_THAT(gif.Delays, ::testing::ElementsAre(120, 120, 120));
+  const std::vector<TColor> colors{clRed, clLime, clBlue};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(gif.Frames[i]->Width(), 2);
+    EXPECT_EQ(gif.Frames[i]->Canvas()->Pixels(1, 1), colors[i]) << i;
+  }
+  // Any other picture is one frame.
+  const TImageFrames png = LoadImageFrames(Sample("rgba_4x2.png"));
+  ASSERT_EQ(png.Frames.size(), 1u);
+  EXPECT_THAT(PixelsOf(*png.Frames[0]), SamePixels(kSamplePixels));
+  const std::string bad = TempPath("bad.gif");
+  WriteFile(bad, {'G', 'I', 'F'});
+  try {
+    LoadImageFrames(bad);
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Picture \"" + bad + "\" is not valid");
+  }
+}
