@@ -49,6 +49,14 @@ class TClockBackend : public TBackend {
   Clock::time_point FStart = Clock::now();
 };
 
+// A fresh clock backend, installed for the loop.
+TClockBackend& InstallClock(bool real) {
+  auto owned = std::make_unique<TClockBackend>(real);
+  TClockBackend& clock = *owned;
+  SetBackend(std::move(owned));
+  return clock;
+}
+
 // How late the loop gets round to a due timer: 0 to 3 ms, the same sequence for both timers.
 struct TJitter {
   uint32_t State = 12345;
@@ -63,9 +71,7 @@ constexpr uint64_t kInterval = 150;
 
 void VirtualDrift(benchmark::State& state) {
   for (auto _ : state) {
-    auto owned = std::make_unique<TClockBackend>(false);
-    TClockBackend& clock = *owned;
-    SetBackend(std::move(owned));
+    TClockBackend& clock = InstallClock(false);
 
     // Ours: the loop's timer, its due times read from the loop.
     int ticks = 0;
@@ -113,9 +119,7 @@ constexpr uint64_t kRealInterval = 10;
 
 void RealDrift(benchmark::State& state) {
   for (auto _ : state) {
-    auto owned = std::make_unique<TClockBackend>(true);
-    TClockBackend& clock = *owned;
-    SetBackend(std::move(owned));
+    TClockBackend& clock = InstallClock(true);
     int ticks = 0;
     int64_t lastTick = 0, worst = 0;
     TTimer timer(nullptr);

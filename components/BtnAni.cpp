@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <BitmapControls/MMSystem.h>
+#include <BitmapControls/ScopedValue.h>
 #include <BitmapControls/SysUtils.h>
 
 namespace bc {
@@ -17,12 +18,7 @@ const TIdentMap& BtnAniTypeIdents() {
 }
 
 TBtnAni::TBtnAni(TComponent* AOwner) : TImageAni(AOwner) {
-  // Fields are written directly; the frame-count rule waits for FrameCount or BtnType.
-  FPressed = false;
-  FBtnType = bbBtn;
-  FEnabled = true;
-  FChecked = false;
-  FHighlighted = false;
+  // The frame-count rule waits for FrameCount or BtnType.
   SetInterval(150);
 }
 
@@ -223,10 +219,11 @@ TBtnAni* TBtnAni::NextInGroup(bool Forward) {
   if (FGroupIndex == 0 || !Parent()) return nullptr;
   std::vector<TBtnAni*> members;
   for (int i = 0; i < Parent()->ControlCount(); ++i) {
-    auto* b = dynamic_cast<TBtnAni*>(Parent()->Controls(i));
-    if (b &&
-        (b == this || (b->FGroupIndex == FGroupIndex && b->FBtnType == FBtnType && b->CanFocus())))
-      members.push_back(b);
+    TControl* control = Parent()->Controls(i);
+    if (control == this)
+      members.push_back(this);
+    else if (TBtnAni* peer = GroupPeer(control); peer && peer->CanFocus())
+      members.push_back(peer);
   }
   if (members.size() < 2) return nullptr;
   const auto n = static_cast<ptrdiff_t>(members.size());
@@ -241,28 +238,28 @@ int32_t TBtnAni::GroupPeerCount() {
   TWinControl* parent = Parent();
   if (!parent) return 0;
   int32_t count = 0;
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    auto* peer = dynamic_cast<TBtnAni*>(parent->Controls(i));
-    if (peer && peer != this && peer->FGroupIndex == FGroupIndex && peer->FBtnType == FBtnType)
-      ++count;
-  }
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (GroupPeer(parent->Controls(i))) ++count;
   return count;
+}
+
+TBtnAni* TBtnAni::GroupPeer(TControl* Control) const {
+  auto* peer = dynamic_cast<TBtnAni*>(Control);
+  if (!peer || peer == this || peer->FGroupIndex != FGroupIndex || peer->FBtnType != FBtnType)
+    return nullptr;
+  return peer;
 }
 
 void TBtnAni::UpdateGroup() {
   if (!GroupSyncEnabled || FGroupIndex == 0 || ComponentState().Contains(csLoading)) return;
-  GroupSyncEnabled = false;
   // Set back however the update ends: a peer's OnChangeFrame handler may throw.
-  struct TRestore {
-    ~TRestore() { GroupSyncEnabled = true; }
-  } restore;
+  const TScopedValue sync(GroupSyncEnabled, false);
 
   int32_t peers = 0;
   // The list is read afresh at each step: handlers run in between.
   for (int i = 0; Parent() && i < Parent()->ControlCount(); ++i) {
-    auto* peer = dynamic_cast<TBtnAni*>(Parent()->Controls(i));
-    if (!peer || peer == this || peer->FGroupIndex != FGroupIndex || peer->FBtnType != FBtnType)
-      continue;
+    TBtnAni* peer = GroupPeer(Parent()->Controls(i));
+    if (!peer) continue;
     if (peer->FBtnType == bbBtn)
       peer->SetDown(false);
     else

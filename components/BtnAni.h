@@ -124,6 +124,8 @@ class TBtnAni : public TImageAni {
   bool SelectedInGroup();
   // Siblings of the same type and non-zero group number.
   int32_t GroupPeerCount();
+  // Control as a peer of this button in its group, or null.
+  TBtnAni* GroupPeer(TControl* Control) const;
   // Makes this button the selected member of its group and releases its peers; toggles it when
   // it has none.
   void UpdateGroup();

@@ -3,27 +3,24 @@
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/Forms.h>
+#include <BitmapControls/Image.h>
+#include <BitmapControls/PictureFile.h>
+#include <BitmapControls/ScopedValue.h>
 
 namespace bc {
 
 TImageAni::TImageAni(TComponent* AOwner) : TGraphicControl(AOwner) {
-  // Fields are written directly: construction raises no event and starts no timer.
+  // Only fields and the size are set: construction raises no event and starts no timer.
   FPicture = std::make_unique<TPicture>();
   FPicture->OnChange = [this](TObject* Sender) { PictureChanged(Sender); };
   FPicture->OnProgress = [this](TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
                                 bool RedrawNow, const TRect& R, const std::string& Msg) {
     Progress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
   };
-  FTimer = nullptr;
   SetWidth(30);
   SetHeight(30);
-  FFrameCount = 1;
-  FInterval = 200;
   // No csClickEvents: the image never raises click events by itself.
   SetControlStyle({csCaptureMouse, csOpaque, csDoubleClicks, csReplicatable});
-  FLoop = true;
-  FStartFrame = 0;
-  FStopFrame = 0;
 }
 
 TImageAni::~TImageAni() {
@@ -138,18 +135,12 @@ void TImageAni::PictureChanged(TObject*) {
   if (TGraphic* G = FPicture->Graphic()) {
     // Changing the flag is itself a picture change: this runs again inside, finds the flag
     // equal and runs to its end before this run goes on.
-    if (!dynamic_cast<TMetafile*>(G) && !dynamic_cast<TIcon*>(G)) G->SetTransparent(FTransparent);
-    TControlStyle style = ControlStyle();
-    if (!G->Transparent() && (FStretch || (G->Width() >= Width() && G->Height() >= Height())))
-      style.Include(csOpaque);
-    else
-      style.Exclude(csOpaque);
-    SetControlStyle(style);
+    if (!dynamic_cast<THeldGraphic*>(G)) G->SetTransparent(FTransparent);
+    SetOpaque(!G->Transparent() &&
+              (FStretch || (G->Width() >= Width() && G->Height() >= Height())));
     if (DoPaletteChange() && FDrawing) Update();
   } else {
-    TControlStyle style = ControlStyle();
-    style.Exclude(csOpaque);
-    SetControlStyle(style);
+    SetOpaque(false);
   }
   if (!FDrawing) Invalidate();
 }
@@ -167,22 +158,12 @@ void TImageAni::SetPicture(const TPicture* Value) {
 }
 
 void TImageAni::SetFileName(const std::string& Value) {
-  // The existence test comes first: a missing file empties the picture even under its old name.
-  if (!FileExists(Value)) {
-    SetPicture(nullptr);
-    FFileName.clear();
-    return;
-  }
-  if (CompareText(Value, FFileName) == 0) return;
-  FFileName = Value;
-  try {
-    FPicture->LoadFromFile(Value);
-    SizeToFrame();
-    PictureChanged(this);
-  } catch (...) {
-    FFileName.clear();
-    throw;
-  }
+  LoadPictureFile(
+      *FPicture, FFileName, Value, [this] { SetPicture(nullptr); },
+      [this] {
+        SizeToFrame();
+        PictureChanged(this);
+      });
 }
 
 void TImageAni::SetAutoSize(bool Value) {
@@ -232,10 +213,7 @@ void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
 }
 
 TRect TImageAni::DestRect() const {
-  const int32_t w = FrameWidth(), h = FPicture->Height();
-  if (FStretch) return ClientRect();
-  if (FCenter) return Bounds((Width() - w) / 2, (Height() - h) / 2, w, h);
-  return Rect(0, 0, w, h);
+  return ImageDestRect(*this, FrameWidth(), FPicture->Height(), FStretch, FCenter);
 }
 
 void TImageAni::Paint() {
@@ -244,12 +222,7 @@ void TImageAni::Paint() {
   TBitmap* strip = FPicture->Bitmap();
   if (strip->Empty() || FDrawing) return;
 
-  struct TRestore {
-    bool& Flag;
-    bool Saved;
-    ~TRestore() { Flag = Saved; }
-  } restore{FDrawing, FDrawing};
-  FDrawing = true;
+  const TScopedValue drawing(FDrawing, true);
 
   const int32_t frameWidth = FrameWidth(), stripHeight = FPicture->Height();
   const int32_t x0 = FFrame * frameWidth;

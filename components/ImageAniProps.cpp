@@ -7,8 +7,6 @@ namespace bc {
 const TPropList& TImageAni::ClassProperties() {
   using C = TImageAni;
   static const TPropList props = [] {
-    const TPropInfo picture = PictureProperty(&C::Picture);
-
     return TPropList(
         TGraphicControl::ClassProperties(),
         {
@@ -31,7 +29,7 @@ const TPropList& TImageAni::ClassProperties() {
             Prop::Boolean<C>("IncrementalDisplay", &C::IncrementalDisplay,
                              &C::SetIncrementalDisplay, false),
             ControlProps::ParentShowHint(),
-            picture,
+            PictureProperty(&C::Picture),
             ControlProps::PopupMenu(),
             ControlProps::ShowHint(),
             Prop::Boolean<C>("Stretch", &C::Stretch, &C::SetStretch, false),
@@ -39,16 +37,7 @@ const TPropList& TImageAni::ClassProperties() {
             Prop::Ordinal<C>("TransparentColor", TPropKind::Color, &C::TransparentColor,
                              &C::SetTransparentColor, std::nullopt, &ColorIdents()),
             ControlProps::Visible(),
-            ControlProps::OnClick(),
-            ControlProps::OnDblClick(),
-            ControlProps::OnDragDrop(),
-            ControlProps::OnDragOver(),
-            ControlProps::OnEndDrag(),
-            ControlProps::OnMouseDown(),
-            ControlProps::OnMouseMove(),
-            ControlProps::OnMouseUp(),
-            Prop::Event("OnProgress", &C::OnProgress),
-            ControlProps::OnStartDrag(),
+            ControlProps::MouseEvents({}, {Prop::Event("OnProgress", &C::OnProgress)}),
         });
   }();
   return props;

@@ -1,12 +1,11 @@
 #include <BitmapControls/PanelBmp.h>
 
-#include <BitmapControls/SysUtils.h>
+#include <BitmapControls/PictureFile.h>
+#include <BitmapControls/ScopedValue.h>
 
 namespace bc {
 
 TPanelBmp::TPanelBmp(TComponent* AOwner) : TPanel(AOwner) {
-  FPainting = false;
-  FFileName.clear();
   SetWidth(30);
   SetHeight(30);
   FImage = new TImage(this);
@@ -54,30 +53,14 @@ void TPanelBmp::SetPicture(const TPicture* Value) {
 }
 
 void TPanelBmp::SetFileName(const std::string& Value) {
-  // The existence test comes first: a file gone since it was loaded empties the picture.
-  if (!FileExists(Value)) {
-    SetPicture(nullptr);
-    FFileName.clear();
-    return;
-  }
-  if (CompareText(Value, FFileName) == 0) return;
-  FFileName = Value;
-  try {
-    FImage->Picture()->LoadFromFile(Value);
-  } catch (...) {
-    FFileName.clear();
-    throw;
-  }
-  Invalidate();
+  LoadPictureFile(
+      *FImage->Picture(), FFileName, Value, [this] { SetPicture(nullptr); },
+      [this] { Invalidate(); });
 }
 
 void TPanelBmp::WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) {
   if (FPainting) return;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{FPainting};
-  FPainting = true;
+  const TScopedValue painting(FPainting, true);
   TPanel::WMPaint(surface, origin, clip);
 
   // Any kind of graphic counts; none is replaced by an empty bitmap here.

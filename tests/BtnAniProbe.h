@@ -88,6 +88,12 @@ class BtnAniTest : public HeadlessTest {
     HeadlessTest::TearDown();
   }
 
+  // A new button on the form, nothing written.
+  TBtnAniProbe* NewBare() {
+    auto* b = new TBtnAniProbe(Form);
+    b->SetParent(Form);
+    return b;
+  }
   // A button of 20 x 20 frames at (left, top) on parent (the form by default), frame i
   // coloured FrameColor(i); FrameCount is written last, after the picture and the type.
   TBtnAniProbe* NewButton(TBtnAniType type, int frames, int left = 10, int top = 10,

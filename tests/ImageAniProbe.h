@@ -1,11 +1,12 @@
 #pragma once
-// Opens TImageAni's inner operations and fields to the tests.
+// Opens TImageAni's inner operations and fields to the tests, and the fixture of their suites.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include <BitmapControls/ImageAni.h>
+#include "TestSupport.h"
 
 using namespace bc;
 
@@ -18,6 +19,24 @@ class TImageAniProbe : public TImageAni {
   using TImageAni::GetCanvas;
   using TImageAni::Progress;
   using TImageAni::TImageAni;
+};
+
+class ImageAniTest : public HeadlessTest {
+ protected:
+  TImageAniProbe* NewImage() {
+    auto* img = new TImageAniProbe(Form);
+    img->SetParent(Form);
+    return img;
+  }
+  // A 10-frame image that plays 4..9 every 100 ms.
+  TImageAniProbe* NewPlayer() {
+    auto* img = NewImage();
+    img->SetFrameCount(10);
+    img->SetStopFrame(9);
+    img->SetStartFrame(4);
+    img->SetInterval(100);
+    return img;
+  }
 };
 
 // Records every frame reported through OnChangeFrame.

@@ -13,6 +13,7 @@
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/Graphics.h>
 #include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/Panel.h>
 #include <BitmapControls/Surface.h>
 
 using namespace bc;
@@ -44,6 +45,19 @@ std::unique_ptr<TPicture> MakeStripPicture(int frameWidth, int height,
                                            const std::vector<TColor>& colors,
                                            const std::vector<TColor>& corners = {});
 void WriteFile(const std::string& path, const TBinary& bytes);
+// Little-endian fields of files made byte by byte: appended, or written at an offset (growing
+// the bytes when they are shorter).
+void Put16(TBinary& b, uint32_t v);
+void Put32(TBinary& b, uint32_t v);
+void Set32(TBinary& b, size_t at, uint32_t v);
+
+// The three text alignments, named for traces.
+struct TAlignmentCase {
+  TAlignment Alignment;
+  const char* Name;
+};
+inline constexpr TAlignmentCase kAlignments[] = {
+    {taLeftJustify, "left"}, {taCenter, "centre"}, {taRightJustify, "right"}};
 // The value text stored for a property, empty when it is not stored.
 std::string StoredValue(TComponent& c, const std::string& name);
 // Applies stored values the way the form reader does: marked as loading, in table order.

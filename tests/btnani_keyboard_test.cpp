@@ -46,7 +46,7 @@ class BtnAniKeyboard : public BtnAniTest {
   std::vector<TBtnAni*> Row(TBtnAniType type, int count, int group) {
     std::vector<TBtnAni*> row;
     for (int i = 0; i < count; ++i) {
-      auto* b = NewButton(type, type == bbBtn ? 4 : 6, 10 + 30 * i, 10);
+      auto* b = NewButton(type, LookCount(type), 10 + 30 * i, 10);
       b->SetSndOnClicking(TempPath("click.wav"));
       b->SetGroupIndex(group);
       row.push_back(b);
@@ -145,10 +145,10 @@ TEST_F(BtnAniKeyboard, SpaceShowsThePressedLookWhileHeldAndEndsWithoutAClickWhen
   Headless->KeyDown(*Form, VK_SPACE);
   Headless->KeyDown(*Form, VK_SPACE, {}, true);
   Advance(500);
-  EXPECT_EQ(Shown(row[0]), FrameColor(1));
+  EXPECT_EQ(Shown(row[0]), FrameColor(plPressed));
   EXPECT_EQ(record.Take(true), Lines{"b0 frame 1"}) << "the key's repeats press nothing more";
   Headless->KeyUp(*Form, VK_SPACE);
-  EXPECT_EQ(Shown(row[0]), FrameColor(3));
+  EXPECT_EQ(Shown(row[0]), FrameColor(plResting));
   EXPECT_EQ(record.Take(true), (Lines{"b0 frame 3", "sound click.wav", "b0 click"}));
 
   Headless->KeyDown(*Form, VK_SPACE);

@@ -18,8 +18,7 @@ static_assert(ckUnchecked == 0 && ckUncheckedHighlighted == 1 && ckUncheckedDisa
               ckFirstHover == 6);
 
 TEST_F(BtnAniLooks, ANewButtonHasOneFrameSoEveryLookIsFrameZero) {
-  auto* b = new TBtnAniProbe(Form);
-  b->SetParent(Form);
+  auto* b = NewBare();
   Log.Attach(b, "b");
   EXPECT_EQ(b->FrameCount(), 1);
   EXPECT_EQ(b->Interval(), 150);

@@ -32,6 +32,16 @@ class BtnAniMouse : public BtnAniTest {
     Log.Attach(b, "b");
     return b;
   }
+  // A transparent push button at (10, 10) whose frame 0 has a blue left half: the transparent
+  // colour, taken from its bottom-left pixel.
+  TBtnAniProbe* NewHalfTransparent() {
+    auto strip = MakeStrip(20, 20, Colors(10));
+    strip->Canvas()->Brush.Color = clBlue;
+    strip->Canvas()->FillRect(Rect(0, 0, 10, 20));
+    auto* b = NewButtonOf(*strip, bbBtn, 10, 10, 10, nullptr);
+    b->SetTransparent(true);
+    return b;
+  }
 };
 
 TEST_F(BtnAniMouse, EntryStartsTheHoverAnimationAndExitShowsTheRestingFrame) {
@@ -112,12 +122,7 @@ TEST_F(BtnAniMouse, RightAndMiddleButtonsAreIgnored) {
 }
 
 TEST_F(BtnAniMouse, APressOnATransparentPixelIsIgnoredButAReleaseOnTheImageClicks) {
-  // Frame 0's left half is blue, the transparent colour taken from its bottom-left pixel.
-  auto strip = MakeStrip(20, 20, Colors(10));
-  strip->Canvas()->Brush.Color = clBlue;
-  strip->Canvas()->FillRect(Rect(0, 0, 10, 20));
-  auto* b = NewButtonOf(*strip, bbBtn, 10, 10, 10, nullptr);
-  b->SetTransparent(true);
+  auto* b = NewHalfTransparent();
   b->SetSndOnClicking(TempPath("click.wav"));
   Log.Attach(b, "b");
   b->OnMouseMove = [](TObject*, TShiftState, int x, int) { ADD_FAILURE() << "move at " << x; };
@@ -134,11 +139,7 @@ TEST_F(BtnAniMouse, APressOnATransparentPixelIsIgnoredButAReleaseOnTheImageClick
 }
 
 TEST_F(BtnAniMouse, MovesAreReportedOnlyOverTheImageOfAnEnabledButton) {
-  auto strip = MakeStrip(20, 20, Colors(10));
-  strip->Canvas()->Brush.Color = clBlue;
-  strip->Canvas()->FillRect(Rect(0, 0, 10, 20));
-  auto* b = NewButtonOf(*strip, bbBtn, 10, 10, 10, nullptr);
-  b->SetTransparent(true);
+  auto* b = NewHalfTransparent();
   std::vector<int> xs;
   b->OnMouseMove = [&xs](TObject*, TShiftState, int x, int) { xs.push_back(x); };
   for (int x : {13, 22, 12, 26})
@@ -149,25 +150,22 @@ TEST_F(BtnAniMouse, MovesAreReportedOnlyOverTheImageOfAnEnabledButton) {
 }
 
 TEST_F(BtnAniMouse, ADoubleClickIsTwoPresses) {
+  const auto doubleClick = [this](TBtnAni* b) {
+    MoveOnto(b);
+    Log.Take();
+    for (int i = 0; i < 2; ++i) {
+      Headless->MouseDown(*Form, mbLeft, 25, 15);
+      Headless->MouseUp(*Form, mbLeft, 25, 15);
+    }
+  };
   auto* box = NewSounding(bbChkBox, 12);
-  MoveOnto(box);
-  Log.Take();
-  for (int i = 0; i < 2; ++i) {
-    Headless->MouseDown(*Form, mbLeft, 25, 15);
-    Headless->MouseUp(*Form, mbLeft, 25, 15);
-  }
+  doubleClick(box);
   EXPECT_FALSE(box->Checked()) << "toggled twice";
   EXPECT_EQ(Log.Take(), (Lines{"b down", "sound click.wav", "b click", "b up", "b down double",
                                "sound click.wav", "b click", "b up"}));
   delete box;
 
-  auto* push = NewSounding(bbBtn, 10);
-  MoveOnto(push);
-  Log.Take();
-  for (int i = 0; i < 2; ++i) {
-    Headless->MouseDown(*Form, mbLeft, 25, 15);
-    Headless->MouseUp(*Form, mbLeft, 25, 15);
-  }
+  doubleClick(NewSounding(bbBtn, 10));
   EXPECT_EQ(Log.Take(), (Lines{"b down", "b up", "sound click.wav", "b click", "b down double",
                                "b up", "sound click.wav", "b click"}));
 }

@@ -5,14 +5,7 @@
 
 namespace {
 
-class BtnAniProps : public BtnAniTest {
- protected:
-  TBtnAniProbe* NewBare() {
-    auto* b = new TBtnAniProbe(Form);
-    b->SetParent(Form);
-    return b;
-  }
-};
+using BtnAniProps = BtnAniTest;
 
 TEST_F(BtnAniProps, TheTwelveOwnPropertiesFollowTheInheritedOnesInTheirPlaces) {
   std::vector<std::string> expected;

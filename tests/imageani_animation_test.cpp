@@ -5,16 +5,11 @@
 
 namespace {
 
-class ImageAniAnimation : public HeadlessTest {
+class ImageAniAnimation : public ImageAniTest {
  protected:
   // A 10-frame image playing 4..9 every 100 ms from its current frame.
   TImageAniProbe* NewPlayer(bool loop, bool reverse) {
-    auto* img = new TImageAniProbe(Form);
-    img->SetParent(Form);
-    img->SetFrameCount(10);
-    img->SetStopFrame(9);
-    img->SetStartFrame(4);
-    img->SetInterval(100);
+    auto* img = ImageAniTest::NewPlayer();
     img->SetLoop(loop);
     img->SetReverse(reverse);
     Log.Attach(img);
@@ -86,8 +81,7 @@ TEST_F(ImageAniAnimation, ReverseSwitchedDuringPlayTakesEffectAtTheNextTick) {
 }
 
 TEST_F(ImageAniAnimation, OneFrameRangeEndsAtTheFirstTickWithoutLoop) {
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
+  auto* img = NewImage();
   img->SetInterval(50);
   img->SetLoop(false);
   Log.Attach(img);

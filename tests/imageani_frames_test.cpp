@@ -5,14 +5,7 @@
 
 namespace {
 
-class ImageAniFrames : public HeadlessTest {
- protected:
-  TImageAniProbe* NewImage() {
-    auto* img = new TImageAniProbe(Form);
-    img->SetParent(Form);
-    return img;
-  }
-};
+using ImageAniFrames = ImageAniTest;
 
 TEST_F(ImageAniFrames, ConstructionSetsFieldsWithoutEvents) {
   auto* img = NewImage();

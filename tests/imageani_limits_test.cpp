@@ -6,13 +6,12 @@
 
 namespace {
 
-class ImageAniLimits : public HeadlessTest {};
+using ImageAniLimits = ImageAniTest;
 
 // A 20000 x 20000 transparent image without a picture had its hit test make a canvas of its
 // size: 1.6 GB, and as much again for the picture's copy.
 TEST_F(ImageAniLimits, TheHitTestsCanvasOfAnAbsurdlyLargeControlIsRefused) {
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
+  auto* img = NewImage();
   img->SetBounds(0, 0, 20000, 20000);
   img->SetTransparent(true);
   TSdlAllocationWatch watch;

@@ -5,12 +5,11 @@
 
 namespace {
 
-class ImageAniPaint : public HeadlessTest {
+class ImageAniPaint : public ImageAniTest {
  protected:
   // A 4-frame strip of 10 x 10 frames in four colours, placed at (20, 30) on the white form.
   TImageAniProbe* NewStripImage(const std::vector<TColor>& corners = {}) {
-    auto* img = new TImageAniProbe(Form);
-    img->SetParent(Form);
+    auto* img = NewImage();
     img->SetLeft(20);
     img->SetTop(30);
     img->SetFrameCount(4);
@@ -35,8 +34,7 @@ TEST_F(ImageAniPaint, PlainPathCopiesTheCurrentFrameAtTheTopLeft) {
 }
 
 TEST_F(ImageAniPaint, OpaqueControlLargerThanItsFrameLeavesTheRestUnpainted) {
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
+  auto* img = NewImage();
   img->SetFrameCount(4);
   auto strip = MakeStripPicture(10, 40, {clRed, clLime, clBlue, clYellow});
   img->SetPicture(strip.get());
@@ -102,8 +100,7 @@ TEST_F(ImageAniPaint, StretchedAndTransparentScalesAndLeavesOutTheKey) {
 TEST_F(ImageAniPaint, SourceRectangleOutsideTheStripDrawsOnlyTheStripsPixels) {
   // A 25-pixel strip of 2 frames is 12 wide each; frame 2 (kept from a larger count) starts at
   // column 24, the strip's last column.
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
+  auto* img = NewImage();
   img->SetFrameCount(3);
   img->SetFrame(2);
   img->SetFrameCount(2);
@@ -138,8 +135,7 @@ TEST_F(ImageAniPaint, SourceRectangleOutsideTheStripDrawsOnlyTheStripsPixels) {
 }
 
 TEST_F(ImageAniPaint, FrameWidthZeroDrawsNothingOnEveryPath) {
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
+  auto* img = NewImage();
   auto strip = MakeStripPicture(1, 10, {clRed, clRed});
   img->SetPicture(strip.get());
   img->SetFrameCount(5);
@@ -153,8 +149,7 @@ TEST_F(ImageAniPaint, FrameWidthZeroDrawsNothingOnEveryPath) {
 }
 
 TEST_F(ImageAniPaint, NewControlsFirstPaintPutsAnEmptyBitmapAndSettles) {
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
+  auto* img = NewImage();
   Settle();
   ASSERT_NE(dynamic_cast<TBitmap*>(img->Picture()->Graphic()), nullptr);
   EXPECT_TRUE(img->Picture()->Graphic()->Empty());
@@ -164,8 +159,7 @@ TEST_F(ImageAniPaint, NewControlsFirstPaintPutsAnEmptyBitmapAndSettles) {
 }
 
 TEST_F(ImageAniPaint, DesignerOutlineIsDashedAndComesFirst) {
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
+  auto* img = NewImage();
   img->SetDesigning(true);
   Settle();
   // psDash: a dash starts at the corner, gaps follow.

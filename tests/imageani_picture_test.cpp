@@ -5,13 +5,8 @@
 
 namespace {
 
-class ImageAniPicture : public HeadlessTest {
+class ImageAniPicture : public ImageAniTest {
  protected:
-  TImageAniProbe* NewImage() {
-    auto* img = new TImageAniProbe(Form);
-    img->SetParent(Form);
-    return img;
-  }
   // A bitmap file of the given strip in this test's folder.
   std::string StripFile(const std::string& name, int frameWidth, int height,
                         const std::vector<TColor>& colors) {

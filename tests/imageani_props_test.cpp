@@ -5,14 +5,7 @@
 
 namespace {
 
-class ImageAniProps : public HeadlessTest {
- protected:
-  TImageAniProbe* NewImage() {
-    auto* img = new TImageAniProbe(Form);
-    img->SetParent(Form);
-    return img;
-  }
-};
+using ImageAniProps = ImageAniTest;
 
 TEST_F(ImageAniProps, TableHoldsTheFortyThreePropertiesInStoredOrder) {
   const std::vector<std::string> expected{"Name",

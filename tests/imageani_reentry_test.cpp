@@ -5,15 +5,10 @@
 
 namespace {
 
-class ImageAniReentry : public HeadlessTest {};
+using ImageAniReentry = ImageAniTest;
 
 TEST_F(ImageAniReentry, HandlerSwitchingPlayOffAsPlayStartsLeavesNoTimer) {
-  auto* img = new TImageAniProbe(Form);
-  img->SetParent(Form);
-  img->SetFrameCount(10);
-  img->SetStopFrame(9);
-  img->SetStartFrame(4);
-  img->SetInterval(100);
+  auto* img = NewPlayer();
   int changes = 0;
   img->OnChangeFrame = [&](TObject*) {
     ++changes;

@@ -19,19 +19,6 @@ using namespace bc;
 
 namespace {
 
-void Put16(TBinary& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(TBinary& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void Set32(TBinary& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // Offsets in a file with the 40-byte info header.
 constexpr size_t kPixelOffset = 10, kWidth = 18, kHeight = 22, kBits = 28, kCompression = 30;
 

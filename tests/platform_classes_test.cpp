@@ -25,29 +25,20 @@ using ::testing::Pair;
 namespace {
 
 // Records its name in a shared log as its destruction begins, before its own components go.
-class TLogged : public TComponent {
+template <class TBase>
+class TLoggedAs : public TBase {
  public:
-  TLogged(TComponent* owner, std::string name, std::vector<std::string>& log)
-      : TComponent(owner), FLog(log) {
-    SetName(std::move(name));
+  TLoggedAs(TComponent* owner, std::string name, std::vector<std::string>& log)
+      : TBase(owner), FLog(log) {
+    this->SetName(std::move(name));
   }
-  ~TLogged() override { FLog.push_back(Name()); }
+  ~TLoggedAs() override { FLog.push_back(this->Name()); }
 
  private:
   std::vector<std::string>& FLog;
 };
-
-class TLoggedControl : public TGraphicControl {
- public:
-  TLoggedControl(TComponent* owner, std::string name, std::vector<std::string>& log)
-      : TGraphicControl(owner), FLog(log) {
-    SetName(std::move(name));
-  }
-  ~TLoggedControl() override { FLog.push_back(Name()); }
-
- private:
-  std::vector<std::string>& FLog;
-};
+using TLogged = TLoggedAs<TComponent>;
+using TLoggedControl = TLoggedAs<TGraphicControl>;
 
 }  // namespace
 

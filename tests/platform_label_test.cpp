@@ -44,11 +44,7 @@ TEST_F(PlatformLabel, Defaults) {
 }
 
 TEST_F(PlatformLabel, TheCaptionIsDrawnInTheFontsColourWithItsAlignment) {
-  const struct {
-    TAlignment Alignment;
-    const char* Name;
-  } cases[] = {{taLeftJustify, "left"}, {taCenter, "centre"}, {taRightJustify, "right"}};
-  for (const auto& c : cases) {
+  for (const TAlignmentCase& c : kAlignments) {
     SCOPED_TRACE(c.Name);
     auto* label = NewLabel();
     label->SetAlignment(c.Alignment);

@@ -117,11 +117,7 @@ TEST_F(PlatformPanel, ASingleBorderStyleFramesThePanelOutsideItsClientArea) {
 }
 
 TEST_F(PlatformPanel, TheCaptionIsCentredVerticallyAndAlignedInsideTheBevels) {
-  const struct {
-    TAlignment Alignment;
-    const char* Name;
-  } cases[] = {{taLeftJustify, "left"}, {taCenter, "centre"}, {taRightJustify, "right"}};
-  for (const auto& c : cases) {
+  for (const TAlignmentCase& c : kAlignments) {
     SCOPED_TRACE(c.Name);
     auto* panel = NewPanel(160, 40);
     panel->SetBorderWidth(3);

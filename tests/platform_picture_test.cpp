@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <BitmapControls/ByteOrder.h>
 #include <BitmapControls/Graphics.h>
 #include <BitmapControls/SysUtils.h>
 #include "TestSupport.h"
@@ -18,15 +19,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-void Put32(TBinary& b, size_t at, uint32_t v) {
-  if (b.size() < at + 4) b.resize(at + 4);
-  for (int i = 0; i < 4; ++i)
-    b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t Le32(const TBinary& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
-}
-
 // An icon directory with one 16 x 24 entry.
 TBinary IconBytes() {
   return {0, 0, 1, 0, 1, 0, 16, 24, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 22, 0, 0, 0};
@@ -34,7 +26,7 @@ TBinary IconBytes() {
 // A placeable metafile of 1440 x 720 units at 1440 units per inch: 96 x 48 pixels.
 TBinary WmfBytes() {
   TBinary b(22, 0);
-  Put32(b, 0, 0x9AC6CDD7u);
+  Set32(b, 0, 0x9AC6CDD7u);
   b[10] = 0xA0, b[11] = 0x05;  // right 1440
   b[12] = 0xD0, b[13] = 0x02;  // bottom 720
   b[14] = 0xA0, b[15] = 0x05;  // 1440 per inch
@@ -43,11 +35,11 @@ TBinary WmfBytes() {
 // An enhanced metafile header with bounds (0, 0) to (31, 15): 32 x 16 pixels.
 TBinary EmfBytes() {
   TBinary b(88, 0);
-  Put32(b, 0, 1);
-  Put32(b, 4, 88);
-  Put32(b, 16, 31);
-  Put32(b, 20, 15);
-  Put32(b, 40, 0x464D4520u);
+  Set32(b, 0, 1);
+  Set32(b, 4, 88);
+  Set32(b, 16, 31);
+  Set32(b, 20, 15);
+  Set32(b, 40, 0x464D4520u);
   return b;
 }
 
@@ -440,7 +432,7 @@ TEST_F(PlatformPictureData, BrokenDataIsRefusedLeavingThePictureAsItWas) {
       {"not a bitmap file", with([](TBinary& d) { d[12] = 'X'; })},
       {"bitmap file cut short", with([](TBinary& d) {
          d.resize(d.size() - 6);
-         Put32(d, 8, static_cast<uint32_t>(d.size() - 12));
+         Set32(d, 8, static_cast<uint32_t>(d.size() - 12));
        })},
   };
   for (const auto& [name, data] : cases) {

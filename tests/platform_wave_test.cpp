@@ -9,6 +9,7 @@
 
 #include <BitmapControls/WaveDecoder.h>
 #include "SdlAllocationWatch.h"
+#include "TestSupport.h"
 
 using namespace bc;
 
@@ -16,14 +17,6 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-void Put16(TBytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(TBytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 void PutTag(TBytes& b, const char* tag) {
   for (int i = 0; i < 4; ++i)
     b.push_back(static_cast<uint8_t>(tag[i]));

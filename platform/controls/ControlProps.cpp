@@ -89,32 +89,22 @@ TPropInfo Color() {
   return Prop::Ordinal<TWinControl>("Color", TPropKind::Color, &TWinControl::Color,
                                     &TWinControl::SetColor, clBtnFace, &ColorIdents());
 }
-TPropInfo OnClick() {
-  return Prop::Event("OnClick", &TControl::OnClick);
-}
-TPropInfo OnDblClick() {
-  return Prop::Event("OnDblClick", &TControl::OnDblClick);
-}
-TPropInfo OnDragDrop() {
-  return Prop::Event("OnDragDrop", &TControl::OnDragDrop);
-}
-TPropInfo OnDragOver() {
-  return Prop::Event("OnDragOver", &TControl::OnDragOver);
-}
-TPropInfo OnEndDrag() {
-  return Prop::Event("OnEndDrag", &TControl::OnEndDrag);
-}
-TPropInfo OnMouseDown() {
-  return Prop::Event("OnMouseDown", &TControl::OnMouseDown);
-}
-TPropInfo OnMouseMove() {
-  return Prop::Event("OnMouseMove", &TControl::OnMouseMove);
-}
-TPropInfo OnMouseUp() {
-  return Prop::Event("OnMouseUp", &TControl::OnMouseUp);
-}
-TPropInfo OnStartDrag() {
-  return Prop::Event("OnStartDrag", &TControl::OnStartDrag);
+std::vector<TPropInfo> MouseEvents(std::vector<TPropInfo> AfterDrag,
+                                   std::vector<TPropInfo> BeforeStartDrag) {
+  std::vector<TPropInfo> events{
+      Prop::Event("OnClick", &TControl::OnClick),
+      Prop::Event("OnDblClick", &TControl::OnDblClick),
+      Prop::Event("OnDragDrop", &TControl::OnDragDrop),
+      Prop::Event("OnDragOver", &TControl::OnDragOver),
+      Prop::Event("OnEndDrag", &TControl::OnEndDrag),
+  };
+  events.insert(events.end(), AfterDrag.begin(), AfterDrag.end());
+  events.push_back(Prop::Event("OnMouseDown", &TControl::OnMouseDown));
+  events.push_back(Prop::Event("OnMouseMove", &TControl::OnMouseMove));
+  events.push_back(Prop::Event("OnMouseUp", &TControl::OnMouseUp));
+  events.insert(events.end(), BeforeStartDrag.begin(), BeforeStartDrag.end());
+  events.push_back(Prop::Event("OnStartDrag", &TControl::OnStartDrag));
+  return events;
 }
 TPropInfo OnResize() {
   return Prop::Event("OnResize", &TControl::OnResize);

@@ -88,6 +88,15 @@ void TControl::SetControlStyle(TControlStyle value) {
   if (FParent) FParent->ChildChanged(this);
 }
 
+void TControl::SetOpaque(bool value) {
+  TControlStyle style = FControlStyle;
+  if (value)
+    style.Include(csOpaque);
+  else
+    style.Exclude(csOpaque);
+  SetControlStyle(style);
+}
+
 void TControl::SetEnabled(bool value) {
   if (value == FEnabled) return;
   FEnabled = value;

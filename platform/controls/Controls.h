@@ -136,6 +136,8 @@ class TControl : public TComponent {
   virtual void SetAlign(TAlign value);
   TControlStyle ControlStyle() const { return FControlStyle; }
   void SetControlStyle(TControlStyle value);
+  // csOpaque on or off: whether the control paints its whole area, which its parent then skips.
+  void SetOpaque(bool value);
 
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& value) { FHint = value; }
@@ -362,20 +364,28 @@ TPropInfo PopupMenu();
 TPropInfo ShowHint();
 TPropInfo Visible();
 TPropInfo Color();
-TPropInfo OnClick();
-TPropInfo OnDblClick();
-TPropInfo OnDragDrop();
-TPropInfo OnDragOver();
-TPropInfo OnEndDrag();
-TPropInfo OnMouseDown();
-TPropInfo OnMouseMove();
-TPropInfo OnMouseUp();
-TPropInfo OnStartDrag();
+// The mouse and drag events in the order every control's table has them: OnClick, OnDblClick,
+// OnDragDrop, OnDragOver, OnEndDrag, then AfterDrag, OnMouseDown, OnMouseMove, OnMouseUp, then
+// BeforeStartDrag, and OnStartDrag last.
+std::vector<TPropInfo> MouseEvents(std::vector<TPropInfo> AfterDrag = {},
+                                   std::vector<TPropInfo> BeforeStartDrag = {});
 TPropInfo OnResize();
 // Font.Charset, Font.Color, Font.Height, Font.Name and Font.Style of the font that font(c) gives;
 // changed(c) runs after each write.
 std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
                             std::function<void(TComponent&)> changed);
+// The Font fields of a control with a font of its own beside ParentFont: a field written alone
+// starts from the font shown (own) and turns ParentFont off (changed); they are stored only while
+// ParentFont is off.
+template <class C>
+std::vector<TPropInfo> OwnFont(TFont& (C::*own)(), void (C::*changed)()) {
+  std::vector<TPropInfo> props =
+      Font([own](TComponent& c) -> TFont& { return (static_cast<C&>(c).*own)(); },
+           [changed](TComponent& c) { (static_cast<C&>(c).*changed)(); });
+  for (TPropInfo& p : props)
+    p.Stored = [](TComponent& c) { return !static_cast<C&>(c).ParentFont(); };
+  return props;
+}
 }  // namespace ControlProps
 
 }  // namespace bc

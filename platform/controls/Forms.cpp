@@ -33,6 +33,16 @@ bool AskPalettes(const TWinControl& parent) {
   }
   return found;
 }
+
+// Adds rect to a list of rectangles that becomes their union once it grows too long.
+void AddRect(std::vector<TRect>& rects, const TRect& rect) {
+  rects.push_back(rect);
+  if (rects.size() <= kMaxDirtyRects) return;
+  TRect all;
+  for (const TRect& r : rects)
+    all = all.Union(r);
+  rects.assign(1, all);
+}
 }  // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
@@ -134,13 +144,7 @@ void TCustomForm::InvalidateRect(const TRect& r) {
     }
   }
   std::erase_if(FDirty, [](const TRect& d) { return d.IsEmpty(); });
-  FDirty.push_back(rect);
-  if (FDirty.size() > kMaxDirtyRects) {
-    TRect all;
-    for (const TRect& d : FDirty)
-      all = all.Union(d);
-    FDirty.assign(1, all);
-  }
+  AddRect(FDirty, rect);
 }
 
 void TCustomForm::MarkPresented(const TRect& r) {
@@ -148,13 +152,7 @@ void TCustomForm::MarkPresented(const TRect& r) {
   if (rect.IsEmpty()) return;
   for (TRect& p : FPresent)
     if (p.Contains(rect)) return;
-  FPresent.push_back(rect);
-  if (FPresent.size() > kMaxDirtyRects) {
-    TRect all;
-    for (const TRect& p : FPresent)
-      all = all.Union(p);
-    FPresent.assign(1, all);
-  }
+  AddRect(FPresent, rect);
 }
 
 void TCustomForm::PaintDirty() {

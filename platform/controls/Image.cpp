@@ -1,6 +1,7 @@
 #include <BitmapControls/Image.h>
 
 #include <BitmapControls/Icon.h>
+#include <BitmapControls/ScopedValue.h>
 
 namespace bc {
 
@@ -47,8 +48,7 @@ void TImage::PictureChanged() {
     SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
   // Changing the flag is itself a picture change: this runs again inside and finds it equal.
   TGraphic* g = FPicture->Graphic();
-  if (g && !dynamic_cast<TIcon*>(g) && !dynamic_cast<TMetafile*>(g))
-    g->SetTransparent(FTransparent);
+  if (g && !dynamic_cast<THeldGraphic*>(g)) g->SetTransparent(FTransparent);
   UpdateOpaque();
   if (!FDrawing) Invalidate();
 }
@@ -62,37 +62,30 @@ void TImage::UpdateOpaque() {
   const TGraphic* g = FPicture->Graphic();
   const bool covers = g && !g->Empty() && !g->Transparent() &&
                       (FStretch || (g->Width() >= Width() && g->Height() >= Height()));
-  TControlStyle style = ControlStyle();
-  if (covers)
-    style.Include(csOpaque);
-  else
-    style.Exclude(csOpaque);
-  SetControlStyle(style);
+  SetOpaque(covers);
+}
+
+TRect ImageDestRect(const TControl& Control, int Width, int Height, bool Stretch, bool Center) {
+  if (Stretch) return Control.ClientRect();
+  if (Center)
+    return Bounds((Control.Width() - Width) / 2, (Control.Height() - Height) / 2, Width, Height);
+  return Rect(0, 0, Width, Height);
 }
 
 TRect TImage::DestRect() const {
-  const int w = FPicture->Width(), h = FPicture->Height();
-  if (FStretch) return ClientRect();
-  if (FCenter) return Bounds((Width() - w) / 2, (Height() - h) / 2, w, h);
-  return Rect(0, 0, w, h);
+  return ImageDestRect(*this, FPicture->Width(), FPicture->Height(), FStretch, FCenter);
 }
 
 void TImage::Paint() {
   TCanvas* canvas = Canvas();
   PaintDesignOutline(*canvas);
-  struct TRestore {
-    bool& Flag;
-    bool Saved;
-    ~TRestore() { Flag = Saved; }
-  } restore{FDrawing, FDrawing};
-  FDrawing = true;
+  const TScopedValue drawing(FDrawing, true);
   canvas->StretchDraw(DestRect(), FPicture->Graphic());
 }
 
 const TPropList& TImage::ClassProperties() {
   using C = TImage;
   static const TPropList props = [] {
-    const TPropInfo picture = PictureProperty(&C::Picture);
     return TPropList(
         TGraphicControl::ClassProperties(),
         {
@@ -103,21 +96,13 @@ const TPropList& TImage::ClassProperties() {
             ControlProps::DragMode(),
             ControlProps::Enabled(),
             ControlProps::ParentShowHint(),
-            picture,
+            PictureProperty(&C::Picture),
             ControlProps::PopupMenu(),
             ControlProps::ShowHint(),
             Prop::Boolean<C>("Stretch", &C::Stretch, &C::SetStretch, false),
             Prop::Boolean<C>("Transparent", &C::Transparent, &C::SetTransparent, false),
             ControlProps::Visible(),
-            ControlProps::OnClick(),
-            ControlProps::OnDblClick(),
-            ControlProps::OnDragDrop(),
-            ControlProps::OnDragOver(),
-            ControlProps::OnEndDrag(),
-            ControlProps::OnMouseDown(),
-            ControlProps::OnMouseMove(),
-            ControlProps::OnMouseUp(),
-            ControlProps::OnStartDrag(),
+            ControlProps::MouseEvents(),
         });
   }();
   return props;

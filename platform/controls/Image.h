@@ -51,4 +51,8 @@ class TImage : public TGraphicControl {
   bool FDrawing = false;
 };
 
+// Where an image control draws a picture of Width x Height: over its whole client area when
+// stretched, else unscaled, centred or from the top-left corner.
+TRect ImageDestRect(const TControl& Control, int Width, int Height, bool Stretch, bool Center);
+
 }  // namespace bc

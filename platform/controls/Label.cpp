@@ -32,12 +32,7 @@ void TLabel::SetAutoSize(bool value) {
 void TLabel::SetTransparent(bool value) {
   if (value == FTransparent) return;
   FTransparent = value;
-  TControlStyle style = ControlStyle();
-  if (value)
-    style.Exclude(csOpaque);
-  else
-    style.Include(csOpaque);
-  SetControlStyle(style);
+  SetOpaque(!value);
   Invalidate();
 }
 
@@ -123,45 +118,28 @@ const TPropList& TLabel::ClassProperties() {
     auto color = Prop::Ordinal<C>("Color", TPropKind::Color, &C::Color, &C::SetColor, clBtnFace,
                                   &ColorIdents());
     color.Stored = [](TComponent& c) { return !static_cast<C&>(c).ParentColor(); };
-    TPropList l(TGraphicControl::ClassProperties(),
-                {
-                    ControlProps::Align(),
-                    Prop::Ordinal<C>("Alignment", TPropKind::Enumeration, &C::Alignment,
-                                     &C::SetAlignment, taLeftJustify, &AlignmentIdents()),
-                    Prop::Boolean<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true),
-                    Prop::String<C>("Caption", &C::Caption, &C::SetCaption),
-                    color,
-                    ControlProps::DragCursor(),
-                    ControlProps::DragMode(),
-                    ControlProps::Enabled(),
-                });
-    // A font field written alone starts from the font shown and turns ParentFont off.
-    for (TPropInfo& p :
-         ControlProps::Font([](TComponent& c) -> TFont& { return static_cast<C&>(c).OwnFont(); },
-                            [](TComponent& c) { static_cast<C&>(c).OwnFontChanged(); })) {
-      p.Stored = [](TComponent& c) { return !static_cast<C&>(c).ParentFont(); };
-      l.Add(std::move(p));
-    }
-    for (TPropInfo p : {
-             Prop::Boolean<C>("ParentColor", &C::ParentColor, &C::SetParentColor, true),
-             Prop::Boolean<C>("ParentFont", &C::ParentFont, &C::SetParentFont, true),
-             ControlProps::ParentShowHint(),
-             ControlProps::PopupMenu(),
-             ControlProps::ShowHint(),
-             Prop::Boolean<C>("Transparent", &C::Transparent, &C::SetTransparent, false),
-             ControlProps::Visible(),
-             ControlProps::OnClick(),
-             ControlProps::OnDblClick(),
-             ControlProps::OnDragDrop(),
-             ControlProps::OnDragOver(),
-             ControlProps::OnEndDrag(),
-             ControlProps::OnMouseDown(),
-             ControlProps::OnMouseMove(),
-             ControlProps::OnMouseUp(),
-             ControlProps::OnStartDrag(),
-         })
-      l.Add(std::move(p));
-    return l;
+    return TPropList(
+        TGraphicControl::ClassProperties(),
+        {
+            ControlProps::Align(),
+            Prop::Ordinal<C>("Alignment", TPropKind::Enumeration, &C::Alignment, &C::SetAlignment,
+                             taLeftJustify, &AlignmentIdents()),
+            Prop::Boolean<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, true),
+            Prop::String<C>("Caption", &C::Caption, &C::SetCaption),
+            color,
+            ControlProps::DragCursor(),
+            ControlProps::DragMode(),
+            ControlProps::Enabled(),
+            ControlProps::OwnFont(&C::OwnFont, &C::OwnFontChanged),
+            Prop::Boolean<C>("ParentColor", &C::ParentColor, &C::SetParentColor, true),
+            Prop::Boolean<C>("ParentFont", &C::ParentFont, &C::SetParentFont, true),
+            ControlProps::ParentShowHint(),
+            ControlProps::PopupMenu(),
+            ControlProps::ShowHint(),
+            Prop::Boolean<C>("Transparent", &C::Transparent, &C::SetTransparent, false),
+            ControlProps::Visible(),
+            ControlProps::MouseEvents(),
+        });
   }();
   return props;
 }

@@ -25,56 +25,37 @@ const TIdentMap& BorderStyleIdents() {
 const TPropList& TPanel::ClassProperties() {
   using C = TCustomPanel;
   static const TPropList props = [] {
-    TPropList l(TControl::ClassProperties(),
-                {
-                    ControlProps::Align(),
-                    Prop::Ordinal<C>("Alignment", TPropKind::Enumeration, &C::Alignment,
-                                     &C::SetAlignment, taCenter, &AlignmentIdents()),
-                    Prop::Ordinal<C>("BevelInner", TPropKind::Enumeration, &C::BevelInner,
-                                     &C::SetBevelInner, bvNone, &PanelBevelIdents()),
-                    Prop::Ordinal<C>("BevelOuter", TPropKind::Enumeration, &C::BevelOuter,
-                                     &C::SetBevelOuter, bvRaised, &PanelBevelIdents()),
-                    Prop::Integer<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1),
-                    Prop::Integer<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0),
-                    Prop::Ordinal<C>("BorderStyle", TPropKind::Enumeration, &C::BorderStyle,
-                                     &C::SetBorderStyle, bsNone, &BorderStyleIdents()),
-                    ControlProps::DragCursor(),
-                    ControlProps::DragMode(),
-                    ControlProps::Enabled(),
-                    Prop::Boolean<C>("FullRepaint", &C::FullRepaint, &C::SetFullRepaint, true),
-                    Prop::String<C>("Caption", &C::Caption, &C::SetCaption),
-                    ControlProps::Color(),
-                });
-    // A font field written alone starts from the font shown and turns ParentFont off.
-    for (TPropInfo& p : ControlProps::Font(
-             [](TComponent& c) -> TFont& { return static_cast<TPanel&>(c).OwnFont(); },
-             [](TComponent& c) { static_cast<TPanel&>(c).OwnFontChanged(); })) {
-      p.Stored = [](TComponent& c) { return !static_cast<C&>(c).ParentFont(); };
-      l.Add(std::move(p));
-    }
-    for (TPropInfo p : {
-             Prop::Boolean<C>("ParentFont", &C::ParentFont, &C::SetParentFont, true),
-             ControlProps::ParentShowHint(),
-             ControlProps::PopupMenu(),
-             ControlProps::ShowHint(),
-             Prop::Integer<TWinControl>("TabOrder", &TWinControl::TabOrder,
-                                        &TWinControl::SetTabOrder, -1),
-             ControlProps::Visible(),
-             ControlProps::OnClick(),
-             ControlProps::OnDblClick(),
-             ControlProps::OnDragDrop(),
-             ControlProps::OnDragOver(),
-             ControlProps::OnEndDrag(),
-             Prop::Event("OnEnter", &TWinControl::OnEnter),
-             Prop::Event("OnExit", &TWinControl::OnExit),
-             ControlProps::OnMouseDown(),
-             ControlProps::OnMouseMove(),
-             ControlProps::OnMouseUp(),
-             ControlProps::OnResize(),
-             ControlProps::OnStartDrag(),
-         })
-      l.Add(std::move(p));
-    return l;
+    return TPropList(TControl::ClassProperties(),
+                     {
+                         ControlProps::Align(),
+                         Prop::Ordinal<C>("Alignment", TPropKind::Enumeration, &C::Alignment,
+                                          &C::SetAlignment, taCenter, &AlignmentIdents()),
+                         Prop::Ordinal<C>("BevelInner", TPropKind::Enumeration, &C::BevelInner,
+                                          &C::SetBevelInner, bvNone, &PanelBevelIdents()),
+                         Prop::Ordinal<C>("BevelOuter", TPropKind::Enumeration, &C::BevelOuter,
+                                          &C::SetBevelOuter, bvRaised, &PanelBevelIdents()),
+                         Prop::Integer<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1),
+                         Prop::Integer<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0),
+                         Prop::Ordinal<C>("BorderStyle", TPropKind::Enumeration, &C::BorderStyle,
+                                          &C::SetBorderStyle, bsNone, &BorderStyleIdents()),
+                         ControlProps::DragCursor(),
+                         ControlProps::DragMode(),
+                         ControlProps::Enabled(),
+                         Prop::Boolean<C>("FullRepaint", &C::FullRepaint, &C::SetFullRepaint, true),
+                         Prop::String<C>("Caption", &C::Caption, &C::SetCaption),
+                         ControlProps::Color(),
+                         ControlProps::OwnFont(&TPanel::OwnFont, &TPanel::OwnFontChanged),
+                         Prop::Boolean<C>("ParentFont", &C::ParentFont, &C::SetParentFont, true),
+                         ControlProps::ParentShowHint(),
+                         ControlProps::PopupMenu(),
+                         ControlProps::ShowHint(),
+                         Prop::Integer<TWinControl>("TabOrder", &TWinControl::TabOrder,
+                                                    &TWinControl::SetTabOrder, -1),
+                         ControlProps::Visible(),
+                         ControlProps::MouseEvents({Prop::Event("OnEnter", &TWinControl::OnEnter),
+                                                    Prop::Event("OnExit", &TWinControl::OnExit)},
+                                                   {ControlProps::OnResize()}),
+                     });
   }();
   return props;
 }

@@ -93,9 +93,10 @@ std::string TPropInfo::ValueText(TComponent& c) const {
   return FormatValue(StoredValue(c));
 }
 
-TPropList::TPropList(const TPropList& base, std::initializer_list<TPropInfo> added)
+TPropList::TPropList(const TPropList& base, std::initializer_list<TPropEntries> added)
     : FProps(base.FProps) {
-  FProps.insert(FProps.end(), added.begin(), added.end());
+  for (const TPropEntries& entries : added)
+    FProps.insert(FProps.end(), entries.Infos().begin(), entries.Infos().end());
 }
 
 void TPropList::Republish(const std::string& name, const std::function<void(TPropInfo&)>& change) {

@@ -77,10 +77,21 @@ struct TPropInfo {
   int64_t OrdinalOf(const TPropValue& v) const;
 };
 
+// One entry of a table, or a run of entries that several tables share.
+class TPropEntries {
+ public:
+  TPropEntries(TPropInfo info) : FInfos{std::move(info)} {}
+  TPropEntries(std::vector<TPropInfo> infos) : FInfos(std::move(infos)) {}
+  const std::vector<TPropInfo>& Infos() const { return FInfos; }
+
+ private:
+  std::vector<TPropInfo> FInfos;
+};
+
 class TPropList {
  public:
   TPropList() = default;
-  TPropList(const TPropList& base, std::initializer_list<TPropInfo> added);
+  TPropList(const TPropList& base, std::initializer_list<TPropEntries> added);
 
   void Add(TPropInfo info) { FProps.push_back(std::move(info)); }
   // Publishes an inherited property again with a change; it keeps its place in the order.

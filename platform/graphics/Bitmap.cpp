@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include <BitmapControls/ByteOrder.h>
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
@@ -14,13 +15,6 @@ namespace bc {
 namespace {
 
 const char* const kInvalidBitmap = "Bitmap image is not valid";
-
-uint32_t Le32(const TBinary& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
-}
-uint16_t Le16(const TBinary& b, size_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
 
 // What the headers claim must fit the data that is there: SDL allocates the whole image from
 // the header before it reads a single row, so a lying header is refused here. Gives the bits

@@ -6,20 +6,28 @@
 
 namespace bc {
 
-// Holds an icon file's bytes and the size of its first image.
-class TIcon : public TGraphic {
+// A graphic known by its bytes and its size only: held, stored and copied, never drawn.
+class THeldGraphic : public TGraphic {
  public:
-  const char* ClassName() const override { return "TIcon"; }
   bool Empty() const override { return FBytes.empty(); }
   int Width() const override { return FWidth; }
   int Height() const override { return FHeight; }
   void SetWidth(int value) override { FWidth = value; }
   void SetHeight(int value) override { FHeight = value; }
-  // EInvalidGraphic "Icon image is not valid" when the directory is not an icon's.
-  void LoadFromBytes(const TBinary& bytes) override;
   TBinary SaveToBytes() const override { return FBytes; }
-  std::unique_ptr<TGraphic> Clone() const override;
   void Draw(TCanvas&, const TRect&) override {}
+
+ protected:
+  // Takes the bytes of a file found valid and the size read from it; a negative side is 0.
+  void Hold(const TBinary& bytes, int width, int height);
+  // A copy that reports its changes to nobody.
+  template <class T>
+  std::unique_ptr<TGraphic> CloneAs() const {
+    auto copy = std::make_unique<T>(static_cast<const T&>(*this));
+    copy->OnChange = nullptr;
+    copy->OnProgress = nullptr;
+    return copy;
+  }
 
  private:
   TBinary FBytes;
@@ -27,25 +35,22 @@ class TIcon : public TGraphic {
   int FHeight = 0;
 };
 
+// Holds an icon file's bytes and the size of its first image.
+class TIcon : public THeldGraphic {
+ public:
+  const char* ClassName() const override { return "TIcon"; }
+  // EInvalidGraphic "Icon image is not valid" when the directory is not an icon's.
+  void LoadFromBytes(const TBinary& bytes) override;
+  std::unique_ptr<TGraphic> Clone() const override { return CloneAs<TIcon>(); }
+};
+
 // Holds an enhanced or placeable Windows metafile's bytes and the size of its frame.
-class TMetafile : public TGraphic {
+class TMetafile : public THeldGraphic {
  public:
   const char* ClassName() const override { return "TMetafile"; }
-  bool Empty() const override { return FBytes.empty(); }
-  int Width() const override { return FWidth; }
-  int Height() const override { return FHeight; }
-  void SetWidth(int value) override { FWidth = value; }
-  void SetHeight(int value) override { FHeight = value; }
   // EInvalidGraphic "Metafile is not valid" when neither header is found.
   void LoadFromBytes(const TBinary& bytes) override;
-  TBinary SaveToBytes() const override { return FBytes; }
-  std::unique_ptr<TGraphic> Clone() const override;
-  void Draw(TCanvas&, const TRect&) override {}
-
- private:
-  TBinary FBytes;
-  int FWidth = 0;
-  int FHeight = 0;
+  std::unique_ptr<TGraphic> Clone() const override { return CloneAs<TMetafile>(); }
 };
 
 }  // namespace bc

@@ -89,6 +89,20 @@ look_until() {
   done
 }
 
+# check_box NAME REGION POINT OFF: clicks the box once it animates under the pointer, moves away,
+# waits for the boxes to rest; the box must then look other than OFF, its unchecked digest.
+check_box() {
+  local name=$1 region=$2 at=$3 off=$4
+  # shellcheck disable=SC2086
+  pointer_to $at
+  # shellcheck disable=SC2016 # look_until evaluates the test at each capture
+  look_until 30 '[ "${D[$region]}" != "$off" ]' || fail "$name does not animate under the pointer"
+  xdotool click 1
+  pointer_to $AWAY_AT
+  settled BOX6 BOX4 BOX5 || fail "the check boxes do not come to rest"
+  [ "${D[$region]}" != "$off" ] || fail "$name does not look checked"
+}
+
 step "starting Xvfb and the program"
 x_session_start_x "$work" || fail "no virtual X server"
 export SDL_AUDIODRIVER=disk
@@ -174,23 +188,13 @@ wait_until 30 heard_click ||
 echo "   $("$wav_in_pcm" "$assets/Click.wav" "$work/audio.raw")"
 
 step "clicking BtnAni4 checks it"
-pointer_to $BOX4_AT
-look_until 30 '[ "${D[BOX4]}" != "$box4_off" ]' || fail "BtnAni4 does not animate under the pointer"
-xdotool click 1
-pointer_to $AWAY_AT
-settled BOX6 BOX4 BOX5 || fail "the check boxes do not come to rest"
-[ "${D[BOX4]}" != "$box4_off" ] || fail "BtnAni4 does not look checked"
+check_box BtnAni4 BOX4 "$BOX4_AT" "$box4_off"
 [ "${D[BOX6]}" = "$box6_off" ] || fail "BtnAni6 changed"
 [ "${D[BOX5]}" = "$box5_off" ] || fail "BtnAni5 changed"
 box4_on=${D[BOX4]}
 
 step "clicking BtnAni6 checks it and unchecks BtnAni4"
-pointer_to $BOX6_AT
-look_until 30 '[ "${D[BOX6]}" != "$box6_off" ]' || fail "BtnAni6 does not animate under the pointer"
-xdotool click 1
-pointer_to $AWAY_AT
-settled BOX6 BOX4 BOX5 || fail "the check boxes do not come to rest"
-[ "${D[BOX6]}" != "$box6_off" ] || fail "BtnAni6 does not look checked"
+check_box BtnAni6 BOX6 "$BOX6_AT" "$box6_off"
 [ "${D[BOX4]}" = "$box4_off" ] || fail "BtnAni4 does not look unchecked again"
 [ "${D[BOX4]}" != "$box4_on" ] || fail "BtnAni4 still looks checked"
 [ "${D[BOX5]}" = "$box5_off" ] || fail "BtnAni5 changed"
