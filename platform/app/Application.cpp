@@ -4,6 +4,8 @@
 #include <BitmapControls/ControlHost.h>
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/EventLoop.h>
+#include <BitmapControls/ExtCtrls.h>
+#include <BitmapControls/HintWindow.h>
 
 namespace bc {
 
@@ -100,6 +102,8 @@ void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
     if (FPointerForm == &form) FPointerForm = nullptr;
     return;
   }
+  if (input.Action == maDown) CancelHint();
+  if (input.Action == maMove && input.Pos != FPointerPos) HintMouseMoved();
   const bool inside = form.ClientRect().Contains(input.Pos);
   FPointerForm = inside ? &form : nullptr;
   FPointerPos = input.Pos;
@@ -167,6 +171,7 @@ void TApplication::RouteKey(TCustomForm& form, const TKeyInput& input) {
   FKeyForm = &form;
   FKeyTarget = nullptr;
   try {
+    if (input.Action == kaDown) CancelHint();
     DispatchKey(form, input);
   } catch (...) {
     HandleException(FKeyTarget ? static_cast<TObject*>(FKeyTarget) : this);
@@ -208,6 +213,12 @@ void TApplication::ControlGone(TControl* control) {
     if (*ref == control) *ref = nullptr;
   if (FPointerForm == control) FPointerForm = nullptr;
   if (FKeyForm == control) FKeyForm = nullptr;
+  if (FHintControl == control) {
+    HideHintWindow();
+    StopHintTimer();
+    FHintControl = nullptr;
+    FHintHiddenAt = 0;
+  }
   for (TCustomForm* form : TCustomForm::AllForms())
     form->ControlRemoved(control);
 }
@@ -247,6 +258,7 @@ void TApplication::Idle() {
   try {
     UpdateMouseControl();
     UpdateHint();
+    UpdateHintWindow();
   } catch (...) {
     HandleException(this);
   }

@@ -3,6 +3,7 @@
 // form, entry and exit notifications and the hint at idle time, and error reporting.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <BitmapControls/Controls.h>
@@ -11,6 +12,9 @@
 #include <BitmapControls/SysUtils.h>
 
 namespace bc {
+
+class TTimer;
+class THintWindow;
 
 using TExceptionEvent = TEvent<TObject*, const Exception&>;
 
@@ -29,6 +33,27 @@ class TApplication : public TComponent {
   // a hint, the part after the first '|'. Updated during idle processing; a change raises OnHint.
   const std::string& Hint() const { return FHint; }
   TNotifyEvent OnHint;
+
+  // Pop-up hints: the pointer resting for HintPause on a control where ShowHint is in effect
+  // (its own, or its parent's while ParentShowHint is set) and that has a hint (its own or the
+  // nearest enclosing one) shows the hint's short part, before the first '|', near the pointer.
+  // It goes when the pointer leaves the control, on a press or a key, or after HintHidePause;
+  // a control reached while a hint shows, or within HintShortPause of it, shows its own at once.
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool value) {
+    if (!value) CancelHint();
+    FShowHint = value;
+  }
+  uint32_t HintPause() const { return FHintPause; }
+  void SetHintPause(uint32_t value) { FHintPause = value; }
+  uint32_t HintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(uint32_t value) { FHintHidePause = value; }
+  uint32_t HintShortPause() const { return FHintShortPause; }
+  void SetHintShortPause(uint32_t value) { FHintShortPause = value; }
+  // Hides the pop-up hint; it shows again only after the pointer has left the control.
+  void CancelHint();
+  // The pop-up hint of a control as it would show; empty when it shows none.
+  std::string PopupHintOf(const TControl* control) const;
 
   // Mouse routing for every form: input goes to the control under the pointer, or to the one
   // that captured the mouse with a left press until the release; during idle processing the
@@ -75,6 +100,13 @@ class TApplication : public TComponent {
   void DispatchKey(TCustomForm& form, const TKeyInput& input);
   void UpdateMouseControl();
   void UpdateHint();
+  void UpdateHintWindow();
+  void HintMouseMoved();
+  void HintTimerFired();
+  void ShowHintWindow();
+  void HideHintWindow();
+  void StartHintTimer(uint32_t ms);
+  void StopHintTimer();
 
   TCustomForm* FMainForm = nullptr;
   bool FTerminated = false;
@@ -92,6 +124,19 @@ class TApplication : public TComponent {
   TMouseButton FLastPressButton = mbLeft;
   uint64_t FLastPressTime = 0;
   TCursor FCursor = crDefault;
+
+  bool FShowHint = true;
+  uint32_t FHintPause = 500;
+  uint32_t FHintHidePause = 2500;
+  uint32_t FHintShortPause = 50;
+  // The control whose pop-up hint is waiting or showing; done once it was cancelled.
+  TControl* FHintControl = nullptr;
+  bool FHintShown = false;
+  bool FHintDone = false;
+  // When the pointer left a shown hint, for the short pause; 0 for none.
+  uint64_t FHintHiddenAt = 0;
+  std::unique_ptr<TTimer> FHintTimer;
+  std::unique_ptr<THintWindow> FHintWindow;
 };
 
 // Lives for the whole process; the forms it owns go when Run ends.

@@ -13,6 +13,7 @@
 namespace bc {
 
 class TCustomForm;
+class THintWindow;
 
 class TBackend {
  public:
@@ -35,6 +36,12 @@ class TBackend {
   virtual void ModalStarted(TCustomForm&) {}
   // The pointer's cursor changed (the control under it has another one).
   virtual void CursorChanged(int16_t) {}
+  // The part of the screen that windows may take, in screen coordinates.
+  virtual TRect ScreenRect() { return Rect(0, 0, 1024, 768); }
+  // Shows the pop-up hint in a window of its own that takes no focus, instead of the one shown;
+  // the hint window lives until HideHintWindow.
+  virtual void ShowHintWindow(const THintWindow&) {}
+  virtual void HideHintWindow() {}
   // Starts playing a wave file and returns at once; a file that cannot be played is ignored.
   virtual void PlaySound(const std::string&) {}
 };

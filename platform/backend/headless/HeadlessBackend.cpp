@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <BitmapControls/EventLoop.h>
+#include <BitmapControls/HintWindow.h>
 
 namespace bc {
 
@@ -15,6 +16,15 @@ void THeadlessBackend::ModalStarted(TCustomForm& form) {
     Boxes.push_back({box->Caption(), box->Text(), box->Kind()});
   if (OnModal) OnModal(form);
   if (form.ModalResult() == mrNone) form.SetModalResult(mrOk);
+}
+
+void THeadlessBackend::ShowHintWindow(const THintWindow& hint) {
+  HideHintWindow();
+  Hints.push_back({hint.Text(), hint.BoundsRect(), FNow, std::nullopt});
+}
+
+void THeadlessBackend::HideHintWindow() {
+  if (!Hints.empty() && !Hints.back().HiddenAt) Hints.back().HiddenAt = FNow;
 }
 
 void THeadlessBackend::Advance(uint64_t ms) {

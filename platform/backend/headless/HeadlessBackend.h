@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,14 @@
 #include <BitmapControls/Forms.h>
 
 namespace bc {
+
+// A pop-up hint as it was shown: its text, where on the screen, from when until when.
+struct TRecordedHint {
+  std::string Text;
+  TRect Bounds;
+  uint64_t ShownAt = 0;
+  std::optional<uint64_t> HiddenAt;
+};
 
 struct TRecordedBox {
   std::string Caption;
@@ -32,6 +41,9 @@ class THeadlessBackend : public TBackend {
   void ModalStarted(TCustomForm& form) override;
   void PlaySound(const std::string& name) override { Sounds.push_back(name); }
   void CursorChanged(int16_t cursor) override { Cursor = cursor; }
+  TRect ScreenRect() override { return Screen; }
+  void ShowHintWindow(const THintWindow& hint) override;
+  void HideHintWindow() override;
 
   // Runs the loop through every timer deadline up to now + ms, in order.
   void Advance(uint64_t ms);
@@ -60,6 +72,9 @@ class THeadlessBackend : public TBackend {
   std::vector<TRect> Presented;
   // The cursor the pointer shows now.
   int16_t Cursor = 0;
+  TRect Screen = Rect(0, 0, 1024, 768);
+  // Every pop-up hint shown, in order; the last one is showing while it has no HiddenAt.
+  std::vector<TRecordedHint> Hints;
 
  private:
   struct TInput {

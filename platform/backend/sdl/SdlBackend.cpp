@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/HintWindow.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
 #include <BitmapControls/WaveDecoder.h>
@@ -165,6 +166,7 @@ bool NonEmptyEnv(const char* name) {
 
 TSdlBackend::~TSdlBackend() {
   CloseAudio();
+  HideHintWindow();
   for (auto& [form, w] : FWindows)
     SDL_DestroyWindow(w.Window);
   FWindows.clear();
@@ -282,6 +284,10 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
     }
 
     case SDL_WINDOWEVENT: {
+      if (FHintWindow && event.window.windowID == SDL_GetWindowID(FHintWindow)) {
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) PresentHint();
+        return false;
+      }
       TCustomForm* form = FormOfWindow(event.window.windowID);
       if (!form) return false;
       switch (event.window.event) {
@@ -380,6 +386,42 @@ void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
   }
   if (!done.empty())
     SDL_UpdateWindowSurfaceRects(it->second.Window, done.data(), static_cast<int>(done.size()));
+}
+
+TRect TSdlBackend::ScreenRect() {
+  TCustomForm* main = Application->MainForm();
+  SDL_Window* window = main ? WindowOf(*main) : nullptr;
+  const int display = window ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0) return TBackend::ScreenRect();
+  return Bounds(r.x, r.y, r.w, r.h);
+}
+
+void TSdlBackend::ShowHintWindow(const THintWindow& hint) {
+  HideHintWindow();
+  const TRect b = hint.BoundsRect();
+  // The hint must not take the focus from the form under the pointer.
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+  FHintWindow = SDL_CreateWindow("", b.Left, b.Top, b.Width(), b.Height(),
+                                 SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS |
+                                     SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+  // A hint that cannot be shown is left out.
+  if (!FHintWindow) return;
+  FHint = &hint;
+  PresentHint();
+}
+
+void TSdlBackend::PresentHint() {
+  SDL_Surface* target = FHintWindow ? SDL_GetWindowSurface(FHintWindow) : nullptr;
+  if (!target || !FHint || !FHint->Surface()) return;
+  SDL_BlitSurface(FHint->Surface(), nullptr, target, nullptr);
+  SDL_UpdateWindowSurface(FHintWindow);
+}
+
+void TSdlBackend::HideHintWindow() {
+  if (FHintWindow) SDL_DestroyWindow(FHintWindow);
+  FHintWindow = nullptr;
+  FHint = nullptr;
 }
 
 void TSdlBackend::ModalStarted(TCustomForm& form) {

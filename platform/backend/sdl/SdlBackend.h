@@ -37,6 +37,11 @@ class TSdlBackend : public TBackend {
   // The system's cursor of the kind; crNone hides the pointer.
   void CursorChanged(int16_t cursor) override;
   void PlaySound(const std::string& name) override;
+  // The usable area of the display the main form is on.
+  TRect ScreenRect() override;
+  // A borderless tooltip window that takes no focus (override-redirect on X11).
+  void ShowHintWindow(const THintWindow& hint) override;
+  void HideHintWindow() override;
 
   // The SDL window showing the form, if it is shown.
   SDL_Window* WindowOf(const TCustomForm& form) const;
@@ -53,6 +58,7 @@ class TSdlBackend : public TBackend {
 
   TCustomForm* FormOfWindow(uint32_t windowId) const;
   void PresentWhole(TCustomForm& form);
+  void PresentHint();
   bool Deliver(const SDL_Event& event);
   bool OpenAudio();
   void CloseAudio();
@@ -60,6 +66,9 @@ class TSdlBackend : public TBackend {
   std::unordered_map<const TCustomForm*, TWindow> FWindows;
   // System cursors by SDL_SystemCursor, made when first shown.
   std::unordered_map<int, SDL_Cursor*> FCursors;
+  // The pop-up hint's window and what it shows, while one is shown.
+  SDL_Window* FHintWindow = nullptr;
+  const THintWindow* FHint = nullptr;
   // Mouse buttons held, as SDL_BUTTON masks, kept from the button events.
   uint32_t FButtons = 0;
   // When input is next fetched from the display outside a wait.

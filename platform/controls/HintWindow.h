@@ -1,0 +1,43 @@
+#pragma once
+// The pop-up hint's window: a small picture of the hint's text in the hint colours, placed on
+// the screen near the pointer. The backend shows it in a window of its own that takes no focus.
+
+#include <string>
+
+#include <BitmapControls/Canvas.h>
+#include <BitmapControls/Types.h>
+
+struct SDL_Surface;
+
+namespace bc {
+
+class THintWindow {
+ public:
+  THintWindow() { Font.Color = clInfoText; }
+  ~THintWindow();
+  THintWindow(const THintWindow&) = delete;
+  THintWindow& operator=(const THintWindow&) = delete;
+
+  // The space the pointer's cursor takes below its point: the hint goes under it.
+  static constexpr int CursorHeight = 20;
+
+  // Lays the text out below and to the right of the pointer's point, moved inside screen where
+  // it would not fit (above the pointer when there is no room below), and paints it.
+  void Activate(const std::string& text, TPoint pointer, const TRect& screen);
+  const std::string& Text() const { return FText; }
+  // Where the window lies on the screen.
+  const TRect& BoundsRect() const { return FBounds; }
+  SDL_Surface* Surface() const { return FSurface; }
+
+  TColor Color = clInfoBk;
+  // In clInfoText unless set otherwise.
+  TFont Font;
+
+ private:
+  void Paint();
+  std::string FText;
+  TRect FBounds;
+  SDL_Surface* FSurface = nullptr;
+};
+
+}  // namespace bc

@@ -1,0 +1,245 @@
+// Pop-up hints through the headless backend's pointer and virtual clock: when they show and go,
+// which text, where, and the hint window's picture.
+
+#include <functional>
+
+#include <BitmapControls/HintWindow.h>
+#include <BitmapControls/Panel.h>
+#include "TestSupport.h"
+
+namespace {
+
+class PlatformHint : public HeadlessTest {
+ public:
+  using HeadlessTest::Advance;
+  using HeadlessTest::Form;
+  using HeadlessTest::Headless;
+  // A ("Alpha|Long alpha") and B ("Beta") side by side with a gap of 2 pixels, C with a hint
+  // but ShowHint off, D with ShowHint but no hint, and E on panel P, taking the panel's.
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    Application->SetShowHint(true);
+    A = Add(Form, 10, "Alpha|Long alpha", true);
+    B = Add(Form, 42, "Beta", true);
+    C = Add(Form, 80, "Gamma", false);
+    D = Add(Form, 110, "", true);
+    P = new TPanel(Form);
+    P->SetParent(Form);
+    P->SetBounds(140, 10, 50, 50);
+    P->SetHint("Panel");
+    P->SetShowHint(true);
+    E = Add(P, 5, "", false);
+    E->SetParentShowHint(true);
+    Start = Headless->Now();
+  }
+  void TearDown() override {
+    Application->SetShowHint(true);
+    HeadlessTest::TearDown();
+  }
+  TControl* Add(TWinControl* parent, int left, const std::string& hint, bool show) {
+    auto* c = new TGraphicControl(Form);
+    c->SetParent(parent);
+    c->SetBounds(left, 10, 30, 30);
+    c->SetHint(hint);
+    c->SetShowHint(show);
+    return c;
+  }
+  void MoveOnto(const TControl* c, int dx = 5) {
+    const TPoint o = c->FormOrigin();
+    Headless->MouseMove(*Form, o.X + dx, o.Y + 5);
+  }
+  void MoveAway() { Headless->MouseMove(*Form, 100, 90); }
+  // Each hint as "text shown-hidden" in milliseconds from the start; "-" while it shows.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    for (const TRecordedHint& h : Headless->Hints)
+      out.push_back(h.Text + " " + std::to_string(h.ShownAt - Start) + "-" +
+                    (h.HiddenAt ? std::to_string(*h.HiddenAt - Start) : std::string("")));
+    return out;
+  }
+
+  TControl *A = nullptr, *B = nullptr, *C = nullptr, *D = nullptr, *E = nullptr;
+  TPanel* P = nullptr;
+  uint64_t Start = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(PlatformHint, HintsShowAfterThePauseAndGoAsTheyShould) {
+  struct Case {
+    const char* name;
+    std::function<void(PlatformHint&)> act;
+    Lines hints;
+  };
+  const std::vector<Case> cases{
+      {"the short part shows after 500 ms and goes after 2500 ms, once",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(499);
+         EXPECT_TRUE(t.Headless->Hints.empty());
+         t.Advance(6000);
+       },
+       {"Alpha 500-3000"}},
+      {"the pause counts from the pointer's last move",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(300);
+         t.MoveOnto(t.A, 8);
+         t.Advance(1000);
+       },
+       {"Alpha 800-"}},
+      {"leaving the control hides it at once",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(600);
+         t.MoveAway();
+         t.Advance(1000);
+       },
+       {"Alpha 500-600"}},
+      {"a press hides it, and it shows again only after the pointer left",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(600);
+         t.Headless->MouseDown(*t.Form, mbRight, 15, 15);
+         t.Headless->MouseUp(*t.Form, mbRight, 15, 15);
+         t.Advance(1000);
+         t.MoveAway();
+         t.Advance(100);
+         t.MoveOnto(t.A);
+         t.Advance(500);
+       },
+       {"Alpha 500-600", "Alpha 2200-"}},
+      {"a key before the pause cancels it",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(100);
+         t.Headless->KeyDown(*t.Form, 'X');
+         t.Advance(1000);
+       },
+       {}},
+      {"a key hides it",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(700);
+         t.Headless->PressKey(*t.Form, 'X');
+       },
+       {"Alpha 500-700"}},
+      {"the next control's hint shows at once",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(600);
+         t.MoveOnto(t.B);
+         t.Advance(100);
+       },
+       {"Alpha 500-600", "Beta 600-"}},
+      {"also across a gap within the short pause, but not after it",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.A);
+         t.Advance(600);
+         t.Headless->MouseMove(*t.Form, 41, 20);  // between A and B
+         t.Advance(40);
+         t.MoveOnto(t.B);
+         t.Advance(100);
+         t.Headless->MouseMove(*t.Form, 41, 20);
+         t.Advance(100);
+         t.MoveOnto(t.A);
+         t.Advance(499);
+       },
+       {"Alpha 500-600", "Beta 640-740"}},
+      {"no pop-up without ShowHint or without a text",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.C);
+         t.Advance(1000);
+         t.MoveOnto(t.D);
+         t.Advance(1000);
+       },
+       {}},
+      {"a control shows its parent's hint and ShowHint while ParentShowHint is set",
+       [](PlatformHint& t) {
+         t.MoveOnto(t.E);
+         t.Advance(500);
+       },
+       {"Panel 500-"}},
+      {"nothing while the application's ShowHint is off",
+       [](PlatformHint& t) {
+         Application->SetShowHint(false);
+         t.MoveOnto(t.A);
+         t.Advance(1000);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.act(*this);
+    EXPECT_EQ(Shown(), c.hints);
+  }
+}
+
+TEST_F(PlatformHint, TheHintShowsBelowAndRightOfThePointerAndStaysOnTheScreen) {
+  Form->SetBounds(100, 50, Form->Width(), Form->Height());
+  // The pointer at (15, 15) of the client area: (119, 88) on the screen.
+  const TPoint pointer{100 + TCustomForm::FrameWidth + 15, 50 + TCustomForm::CaptionHeight + 15};
+  MoveOnto(A, 5);
+  Advance(500);
+  ASSERT_EQ(Headless->Hints.size(), 1u);
+  const TRect first = Headless->Hints[0].Bounds;
+  const int w = first.Width(), h = first.Height();
+  EXPECT_GT(w, 10);
+  EXPECT_GT(h, 6);
+  struct Case {
+    const char* name;
+    TRect screen;
+    TPoint at;
+  };
+  const std::vector<Case> cases{
+      {"room enough: below the cursor, at the pointer's left",
+       Rect(0, 0, 1024, 768),
+       {pointer.X, pointer.Y + THintWindow::CursorHeight}},
+      {"at the right edge: moved left",
+       Rect(0, 0, pointer.X + w - 10, 768),
+       {pointer.X - 10, pointer.Y + THintWindow::CursorHeight}},
+      {"at the bottom: above the pointer",
+       Rect(0, 0, 1024, pointer.Y + 25),
+       {pointer.X, pointer.Y - h}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Headless->Screen = c.screen;
+    MoveAway();
+    Advance(1000);
+    MoveOnto(A, 5);
+    Advance(500);
+    EXPECT_EQ(Headless->Hints.back().Bounds, Bounds(c.at.X, c.at.Y, w, h));
+  }
+}
+
+TEST_F(PlatformHint, TheStatusLineHintStaysTheLongPart) {
+  std::vector<std::string> onHint;
+  Application->OnHint = [&onHint](TObject*) { onHint.push_back(Application->Hint()); };
+  MoveOnto(A);
+  Advance(600);
+  MoveAway();
+  Application->OnHint = nullptr;
+  EXPECT_EQ(onHint, (Lines{"Long alpha", ""}));
+  EXPECT_EQ(Shown(), Lines{"Alpha 500-600"});
+}
+
+TEST(HintWindow, APictureOfTheTextInTheHintColoursWithAFrame) {
+  THintWindow w;
+  w.Activate("Hint", {10, 10}, Rect(0, 0, 1000, 1000));
+  SDL_Surface* s = w.Surface();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Surface::ReadPixel(s, 0, 0), ColorToRGB(clWindowFrame));
+  EXPECT_EQ(Surface::ReadPixel(s, w.BoundsRect().Width() - 1, 3), ColorToRGB(clWindowFrame));
+  EXPECT_EQ(Surface::ReadPixel(s, 1, 1), ColorToRGB(clInfoBk));
+  int text = 0;
+  for (int y = 1; y < w.BoundsRect().Height() - 1; ++y)
+    for (int x = 1; x < w.BoundsRect().Width() - 1; ++x)
+      text += Surface::ReadPixel(s, x, y) != ColorToRGB(clInfoBk);
+  EXPECT_GT(text, 10) << "the text is drawn";
+  EXPECT_EQ(w.Text(), "Hint");
+}
+
+}  // namespace
