@@ -1,5 +1,7 @@
 #include <BitmapControls/ImageAni.h>
 
+#include <algorithm>
+
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/Forms.h>
@@ -46,13 +48,24 @@ void TImageAni::SetFrameCount(int32_t Value) {
   FFrameCount = Value;
   SetStartFrame(0);
   SetStopFrame(Value - 1);
-  TBitmap* bitmap = FPicture->Bitmap();
-  if (bitmap->Empty()) return;
-  SetHeight(bitmap->Height());
-  SetWidth(FrameWidth());
+  if (FPicture->Bitmap()->Empty()) return;
+  SetHeight(Strip().FrameHeight());
+  SetWidth(Strip().FrameWidth());
   // Frame 0 is reported even when it was shown already.
   FFrame = -1;
   SetFrame(0);
+}
+
+void TImageAni::SetFramesPerRow(int32_t Value) {
+  Value = std::clamp(Value, 0, 999);
+  if (Value == FFramesPerRow) return;
+  FFramesPerRow = Value;
+  // A stored form keeps its stored size: this property comes after the picture.
+  if (!ComponentState().Contains(csLoading) && !FPicture->Bitmap()->Empty()) {
+    SetHeight(Strip().FrameHeight());
+    SetWidth(Strip().FrameWidth());
+  }
+  PictureChanged(this);
 }
 
 void TImageAni::SetStartFrame(int32_t Value) {
@@ -131,7 +144,7 @@ void TImageAni::CycleDone() {
 
 void TImageAni::PictureChanged(TObject*) {
   if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
-    SetBounds(Left(), Top(), FrameWidth(), FPicture->Height());
+    SetBounds(Left(), Top(), Strip().FrameWidth(), Strip().FrameHeight());
   if (TGraphic* G = FPicture->Graphic()) {
     // Changing the flag is itself a picture change: this runs again inside, finds the flag
     // equal and runs to its end before this run goes on.
@@ -146,9 +159,10 @@ void TImageAni::PictureChanged(TObject*) {
 }
 
 void TImageAni::SizeToFrame() {
-  SetHeight(FPicture->Bitmap()->Height());
+  FPicture->Bitmap();
+  SetHeight(Strip().FrameHeight());
   if (Height() == 0) SetHeight(30);
-  SetWidth(FrameWidth());
+  SetWidth(Strip().FrameWidth());
   if (Width() == 0) SetWidth(30);
 }
 
@@ -213,21 +227,20 @@ void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
 }
 
 TRect TImageAni::DestRect() const {
-  return ImageDestRect(*this, FrameWidth(), FPicture->Height(), FStretch, FCenter);
+  return ImageDestRect(*this, Strip().FrameWidth(), Strip().FrameHeight(), FStretch, FCenter);
 }
 
 void TImageAni::Paint() {
   TCanvas* canvas = Canvas();
   PaintDesignOutline(*canvas);
-  TBitmap* strip = FPicture->Bitmap();
-  if (strip->Empty() || FDrawing) return;
+  TBitmap* bitmap = FPicture->Bitmap();
+  if (bitmap->Empty() || FDrawing) return;
 
   const TScopedValue drawing(FDrawing, true);
 
-  const int32_t frameWidth = FrameWidth(), stripHeight = FPicture->Height();
-  const int32_t x0 = FFrame * frameWidth;
-  const TRect cell = Rect(0, 0, frameWidth, stripHeight);
-  const TRect source = Rect(x0, 0, x0 + frameWidth, stripHeight);
+  const TFilmStrip strip = Strip();
+  const TRect cell = strip.Cell();
+  const TRect source = strip.Source(FFrame);
 
   if (FStretch || FTransparent) {
     // A fresh frame-sized copy at every paint, freed also when drawing fails.
@@ -238,7 +251,7 @@ void TImageAni::Paint() {
     else
       canvas->Draw(0, 0, frame.Graphic());
   } else {
-    canvas->CopyRect(cell, *strip->Canvas(), source);
+    canvas->CopyRect(cell, *bitmap->Canvas(), source);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// TImageAni shows one frame of a film strip (frames of equal width side by side, frame 0 at the
-// left) and can step through a range of frames on a timer, forwards or backwards, once or in a
-// loop. It paints the frame plainly, transparently or stretched.
+// TImageAni shows one frame of a film strip (frames of equal size side by side, frame 0 at the
+// left; or in a column or a grid, see FramesPerRow) and can step through a range of frames on a
+// timer, forwards or backwards, once or in a loop. It paints the frame plainly, transparently or
+// stretched.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include <BitmapControls/Controls.h>
 #include <BitmapControls/ExtCtrls.h>
+#include <BitmapControls/FilmStrip.h>
 #include <BitmapControls/Graphics.h>
 
 namespace bc {
@@ -40,6 +42,11 @@ class TImageAni : public TGraphicControl {
   bool Play() const { return FPlay; }
   void SetPlay(bool Value);
   TNotifyEvent OnChangeFrame;
+  // Frames to a row of the strip: 0 (the default) puts all in one row, 1 in one column, more
+  // make a grid. 0 to 999. Outside loading, a strip already there sizes the control to a frame,
+  // as a frame count does.
+  int32_t FramesPerRow() const { return FFramesPerRow; }
+  void SetFramesPerRow(int32_t Value);
 
   // Picture, sizing and painting.
   const std::string& FileName() const { return FFileName; }
@@ -96,10 +103,15 @@ class TImageAni : public TGraphicControl {
   bool FIncrementalDisplay = false;
   bool FTransparent = false;
   bool FDrawing = false;
+  int32_t FFramesPerRow = 0;
+
+  // Where the frames lie in the picture as it is now.
+  TFilmStrip Strip() const {
+    return {FPicture->Width(), FPicture->Height(), FFrameCount, FFramesPerRow};
+  }
 
  private:
-  int32_t FrameWidth() const { return FPicture->Width() / FFrameCount; }
-  // Height of the bitmap view, then the frame width, each 30 when it comes out 0.
+  // Frame height of the bitmap view, then the frame width, each 30 when it comes out 0.
   void SizeToFrame();
 };
 

@@ -38,6 +38,8 @@ const TPropList& TImageAni::ClassProperties() {
                              &C::SetTransparentColor, std::nullopt, &ColorIdents()),
             ControlProps::Visible(),
             ControlProps::MouseEvents({}, {Prop::Event("OnProgress", &C::OnProgress)}),
+            // Additions, each stored only when it is not its default.
+            Prop::Integer<C>("FramesPerRow", &C::FramesPerRow, &C::SetFramesPerRow, 0),
         });
   }();
   return props;

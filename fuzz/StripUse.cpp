@@ -22,10 +22,12 @@ void PaintEveryFrame(TCustomForm& form, TImageAni& img) {
 void Exercise(TCustomForm& form, TImageAni& img, int32_t frameCount) {
   img.SetFrameCount(frameCount);
   Check(img.FrameCount() == frameCount);
-  const int32_t frameWidth = img.Picture()->Width() / frameCount;
+  const TFilmStrip strip{img.Picture()->Width(), img.Picture()->Height(), frameCount,
+                         img.FramesPerRow()};
+  const int32_t frameWidth = strip.FrameWidth();
   // An empty bitmap (no bytes at all) keeps the control's size.
   if (!img.Picture()->Bitmap()->Empty())
-    Check(img.Width() == frameWidth && img.Height() == img.Picture()->Height());
+    Check(img.Width() == frameWidth && img.Height() == strip.FrameHeight());
   // Plain, transparent, stretched over a control of another size.
   PaintEveryFrame(form, img);
   img.SetTransparent(true);
@@ -80,6 +82,12 @@ void UseAsStrip(const TPicture& picture) {
   // One pixel per frame, and frames of width 0.
   Exercise(*form, *img, width > 0 && width < 1000 ? width : 7);
   Exercise(*form, *img, width < 999 ? width + 1 : 999);
+  // A column, and a grid with an empty cell.
+  for (int32_t framesPerRow : {1, 2}) {
+    img->SetFramesPerRow(framesPerRow);
+    Exercise(*form, *img, 3);
+  }
+  img->SetFramesPerRow(0);
   img->SetTransparent(true);
   img->SetTransparentColor(clBlue);
   Check(img->TransparentColor() == (clBlue | 0x02000000) || img->Picture()->Bitmap()->Empty());

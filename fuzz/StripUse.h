@@ -1,6 +1,6 @@
 #pragma once
 // Everything a control does with a strip it was given, for the fuzzers of picture files: the
-// stored form read back, the bitmap view, frame counts, painting every frame plainly,
+// stored form read back, the bitmap view, frame counts and layouts, painting every frame plainly,
 // transparently and stretched, the transparent colour and the hit test at the corners.
 
 #include <cstdio>

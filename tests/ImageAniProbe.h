@@ -15,6 +15,7 @@ class TImageAniProbe : public TImageAni {
   using TImageAni::DestRect;
   using TImageAni::DoPaletteChange;
   using TImageAni::FDrawing;
+  using TImageAni::FFrame;
   using TImageAni::FTimer;
   using TImageAni::GetCanvas;
   using TImageAni::Progress;

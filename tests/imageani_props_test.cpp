@@ -7,7 +7,7 @@ namespace {
 
 using ImageAniProps = ImageAniTest;
 
-TEST_F(ImageAniProps, TableHoldsTheFortyThreePropertiesInStoredOrder) {
+TEST_F(ImageAniProps, TableHoldsTheFortyThreePropertiesInStoredOrderThenTheAdditions) {
   const std::vector<std::string> expected{"Name",
                                           "Tag",
                                           "Left",
@@ -51,10 +51,13 @@ TEST_F(ImageAniProps, TableHoldsTheFortyThreePropertiesInStoredOrder) {
                                           "OnMouseUp",
                                           "OnProgress",
                                           "OnStartDrag"};
+  // What was added since comes after them.
+  std::vector<std::string> withAdditions = expected;
+  withAdditions.push_back("FramesPerRow");
   std::vector<std::string> names;
   for (const TPropInfo& p : TImageAni::ClassProperties())
     names.push_back(p.Name);
-  EXPECT_EQ(names, expected);
+  EXPECT_EQ(names, withAdditions);
 }
 
 TEST_F(ImageAniProps, ANewControlStoresOnlyWhatHasNoDefault) {
