@@ -1,5 +1,6 @@
-# `cmake --install` puts the libraries, their headers and a CMake package in the prefix; another
-# project then uses them with find_package(BitmapControls) and the BitmapControls:: targets.
+# `cmake --install` puts the libraries, their headers, a CMake package and the strip maker
+# (bcstrip) in the prefix; another project then uses them with find_package(BitmapControls) and
+# the BitmapControls:: targets.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -10,6 +11,8 @@ install(TARGETS platform platform_headless platform_sdl components
   EXPORT BitmapControlsTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(TARGETS bcstrip RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 get_property(BITMAPCONTROLS_HEADERS GLOBAL PROPERTY BC_PUBLIC_HEADERS)
 install(FILES ${BITMAPCONTROLS_HEADERS} DESTINATION ${BITMAPCONTROLS_INCLUDE_DIR})

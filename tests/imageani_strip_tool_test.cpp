@@ -1,0 +1,174 @@
+// The strip maker: strips it stitches from frame files, from a folder and from an animated GIF,
+// shown by TImageAni frame by frame, pixel for pixel; the frame files it refuses.
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <BitmapControls/ImageAni.h>
+#include "TestSupport.h"
+
+namespace {
+
+struct TRun {
+  int Status;
+  std::string Out, Err;
+};
+
+class ImageAniStripTool : public HeadlessTest {
+ protected:
+  TRun Run(const std::vector<std::string>& args) {
+    std::string command = "'" BCSTRIP_PATH "'";
+    for (const std::string& a : args)
+      command += " '" + a + "'";
+    const std::string err = TempPath("stderr.txt");
+    command += " 2>'" + err + "'";
+    TRun r{};
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[256];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+      r.Out.append(buffer, n);
+    r.Status = WEXITSTATUS(pclose(pipe));
+    std::ifstream in(err);
+    std::stringstream text;
+    text << in.rdbuf();
+    r.Err = text.str();
+    return r;
+  }
+  // Frame i: every pixel its own colour, so a misplaced or mirrored frame shows.
+  static TColor FramePixel(int i, int x, int y) { return RGB(20 * i + 5, 40 * x, 60 * y); }
+  std::vector<std::string> WriteFrames(const std::string& folder, int count, int w, int h) {
+    std::filesystem::create_directories(TempPath(folder));
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      TPngImage frame;
+      frame.SetSize(w, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          frame.Canvas()->SetPixel(x, y, FramePixel(i, x, y));
+      names.push_back(TempPath(folder + "/f" + std::to_string(i + 1) + ".png"));
+      WriteFile(names.back(), frame.SaveToBytes());
+    }
+    return names;
+  }
+  TImageAni* Show(const std::string& strip, int32_t frameCount, int32_t framesPerRow) {
+    auto* img = new TImageAni(Form);
+    img->SetParent(Form);
+    img->SetFrameCount(frameCount);
+    img->SetFramesPerRow(framesPerRow);
+    img->SetFileName(strip);
+    return img;
+  }
+  // What the control shows of frame i, as colours of its cell.
+  std::vector<TColor> Shown(TImageAni& img, int32_t frame) {
+    img.SetFrame(frame);
+    img.Invalidate();
+    Form->Update();
+    std::vector<TColor> out;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x)
+        out.push_back(FormPixel(x, y));
+    return out;
+  }
+};
+
+TEST_F(ImageAniStripTool, StripsOfEveryLayoutShowEachFrameAsItWas) {
+  constexpr int kCount = 10, kW = 4, kH = 3;
+  const std::vector<std::string> frames = WriteFrames("frames", kCount, kW, kH);
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    int32_t framesPerRow;
+    int width, height;
+  };
+  const std::vector<Case> cases{
+      {"row", {}, 0, kW * kCount, kH},
+      {"column", {"--column"}, 1, kW, kH * kCount},
+      {"grid of 4", {"--grid", "4"}, 4, kW * 4, kH * 3},
+  };
+  for (const Case& c : cases)
+    for (bool fromFolder : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (fromFolder ? ", from the folder" : ", from files"));
+      const std::string strip = TempPath(std::string("strip-") + c.name + ".png");
+      std::vector<std::string> args = c.options;
+      args.insert(args.end(), {"-o", strip});
+      // The folder's f10.png comes after f9.png.
+      if (fromFolder)
+        args.push_back(TempPath("frames"));
+      else
+        args.insert(args.end(), frames.begin(), frames.end());
+      const TRun r = Run(args);
+      ASSERT_EQ(r.Status, 0) << r.Err;
+      EXPECT_EQ(r.Out, "FrameCount = 10\nFramesPerRow = " + std::to_string(c.framesPerRow) + "\n");
+      TPicture p;
+      p.LoadFromFile(strip);
+      EXPECT_EQ(p.Width(), c.width);
+      EXPECT_EQ(p.Height(), c.height);
+      TImageAni* img = Show(strip, kCount, c.framesPerRow);
+      ASSERT_EQ(img->Width(), kW);
+      ASSERT_EQ(img->Height(), kH);
+      for (int i = 0; i < kCount; ++i) {
+        std::vector<TColor> expected;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x)
+            expected.push_back(FramePixel(i, x, y));
+        EXPECT_EQ(Shown(*img, i), expected) << "frame " << i;
+      }
+      delete img;
+    }
+}
+
+TEST_F(ImageAniStripTool, AFrameOfAnotherSizeIsRefusedByName) {
+  std::vector<std::string> frames = WriteFrames("a", 3, 4, 3);
+  const std::vector<std::string> odd = WriteFrames("b", 1, 5, 3);
+  frames.insert(frames.begin() + 2, odd[0]);
+  const std::string strip = TempPath("strip.png");
+  std::vector<std::string> args{"-o", strip};
+  args.insert(args.end(), frames.begin(), frames.end());
+  const TRun r = Run(args);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "bcstrip: \"" + odd[0] + "\" is 5 x 3, but the frames before it are 4 x 3\n");
+  EXPECT_FALSE(std::filesystem::exists(strip));
+}
+
+TEST_F(ImageAniStripTool, AnAnimatedGifBecomesAStripWithItsInterval) {
+  const std::string strip = TempPath("anim.png");
+  const TRun r = Run({"--column", "-o", strip, IMAGE_SAMPLES_DIR "/anim_3frames_2x2.gif"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "FrameCount = 3\nFramesPerRow = 1\nInterval = 120\n");
+  TImageAni* img = Show(strip, 3, 1);
+  const std::vector<TColor> colors{clRed, clLime, clBlue};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Shown(*img, i), std::vector<TColor>(4, colors[i])) << "frame " << i;
+}
+
+TEST_F(ImageAniStripTool, HelpAndMistakesInTheCommandLine) {
+  const TRun help = Run({"--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_THAT(help.Out, ::testing::HasSubstr("usage: bcstrip"));
+  EXPECT_THAT(help.Out, ::testing::HasSubstr("--grid N"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const std::vector<Case> cases{
+      {{"a.png"}, "no strip to write: give -o STRIP"},
+      {{"-o", "s.png"}, "no frames given"},
+      {{"--grid", "0", "-o", "s.png", "a.png"},
+       "--grid takes a number of columns from 1 to 999, not \"0\""},
+      {{"--spiral", "-o", "s.png", "a.png"}, "unknown option --spiral"},
+      {{"-o", "s.jpg", IMAGE_SAMPLES_DIR "/rgba_4x2.png"},
+       "the strip is written as .png or .bmp, not \"s.jpg\""},
+  };
+  for (const Case& c : cases) {
+    const TRun r = Run(c.args);
+    EXPECT_EQ(r.Status, 2) << c.error;
+    EXPECT_EQ(r.Err, std::string("bcstrip: ") + c.error +
+                         "\n(bcstrip --help explains the command line)\n");
+  }
+}
+
+}  // namespace
