@@ -1,14 +1,20 @@
-// Shows a film strip playing in a loop, transparently over a coloured form:
-//   bitmap_viewer [STRIP.bmp [FRAME_COUNT]]
-// Space pauses and resumes, Escape closes.
+// Shows a film strip playing in a loop over a checkerboard, where its alpha shows:
+//   bitmap_viewer [STRIP [FRAME_COUNT [FRAMES_PER_ROW]]]
+// STRIP is a picture of any format the controls load (BMP, PNG, JPEG, WebP, GIF, TGA, QOI); a
+// bitmap is drawn transparently, by the colour of its bottom-left pixel. FRAMES_PER_ROW is the
+// layout: 0 (the default) one row, 1 one column, more a grid. Space pauses and resumes, Escape
+// closes.
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/Forms.h>
+#include <BitmapControls/Graphics.h>
+#include <BitmapControls/Image.h>
 #include <BitmapControls/ImageAni.h>
 #include <BitmapControls/Picture.h>
 #include <BitmapControls/SdlBackend.h>
@@ -26,6 +32,27 @@ constexpr const char* kCaption = "TImageAni viewer";
 constexpr int kMargin = 40;
 constexpr int kMinClientWidth = 240;
 constexpr int kMinClientHeight = 140;
+constexpr int kSquare = 8;
+
+// Light and dark grey squares, as picture editors show what has no colour.
+std::unique_ptr<TBitmap> Checkerboard(int width, int height) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetSize(width, height);
+  TCanvas* c = b->Canvas();
+  for (int y = 0; y < height; y += kSquare)
+    for (int x = 0; x < width; x += kSquare) {
+      c->Brush.Color =
+          (x / kSquare + y / kSquare) % 2 ? RGB(0x99, 0x99, 0x99) : RGB(0xCC, 0xCC, 0xCC);
+      c->FillRect(Bounds(x, y, kSquare, kSquare));
+    }
+  return b;
+}
+
+// A whole number from min to max, or a message saying what it must be.
+bool ParseNumber(const std::string& arg, int min, int max, int& value) {
+  const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), value);
+  return ec == std::errc() && end == arg.data() + arg.size() && value >= min && value <= max;
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "bitmap_viewer: %s\n", message.c_str());
@@ -35,18 +62,18 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 3) {
-    std::fprintf(stderr, "usage: bitmap_viewer [STRIP.bmp [FRAME_COUNT]]\n");
+  if (argc > 4) {
+    std::fprintf(stderr, "usage: bitmap_viewer [STRIP [FRAME_COUNT [FRAMES_PER_ROW]]]\n");
     return 2;
   }
   const std::string fileName = argc > 1 ? argv[1] : VIEWER_DEFAULT_STRIP;
-  int frames = 10;
-  if (argc > 2) {
-    const std::string arg = argv[2];
-    const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), frames);
-    if (ec != std::errc() || end != arg.data() + arg.size() || frames < 1 || frames > 999)
-      return Fail("the frame count must be a number from 1 to 999, not \"" + arg + "\"");
-  }
+  int frames = 10, framesPerRow = 0;
+  if (argc > 2 && !ParseNumber(argv[2], 1, 999, frames))
+    return Fail("the frame count must be a number from 1 to 999, not \"" + std::string(argv[2]) +
+                "\"");
+  if (argc > 3 && !ParseNumber(argv[3], 0, 999, framesPerRow))
+    return Fail("the frames per row must be a number from 0 to 999, not \"" + std::string(argv[3]) +
+                "\"");
 
   std::string error;
   if (!InstallSdlBackend(error)) return Fail(error);
@@ -57,8 +84,11 @@ int main(int argc, char** argv) {
   form->SetCaption(kCaption);
   form->SetColor(RGB(0x2E, 0x7D, 0x6E));
 
+  auto* checkerboard = new TImage(form);
+  checkerboard->SetParent(form);
   auto* ani = new TImageAni(form);
   ani->SetParent(form);
+  ani->SetFramesPerRow(framesPerRow);
   try {
     // The control quietly empties itself for a missing file; the loader says why.
     if (!FileExists(fileName)) TPicture().LoadFromFile(fileName);
@@ -70,7 +100,7 @@ int main(int argc, char** argv) {
     return Fail(e.Message());
   }
   ani->SetFrameCount(frames);
-  ani->SetTransparent(true);
+  ani->SetTransparent(dynamic_cast<TPngImage*>(ani->Picture()->Graphic()) == nullptr);
   ani->SetInterval(100);
   ani->SetLoop(true);
 
@@ -78,6 +108,8 @@ int main(int argc, char** argv) {
   const int clientHeight = std::max(ani->Height() + 2 * kMargin, kMinClientHeight);
   form->SetBounds(100, 100, 0, 0);
   form->SetClientSize(clientWidth, clientHeight);
+  checkerboard->SetBounds(0, 0, clientWidth, clientHeight);
+  checkerboard->Picture()->SetGraphic(Checkerboard(clientWidth, clientHeight).get());
   ani->SetLeft((clientWidth - ani->Width()) / 2);
   ani->SetTop((clientHeight - ani->Height()) / 2);
 
