@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <BitmapControls/Classes.h>
 #include <BitmapControls/Controls.h>
+#include <BitmapControls/OrderedList.h>
 #include <BitmapControls/Properties.h>
 #include <BitmapControls/SysUtils.h>
 #include "TestSupport.h"
@@ -116,6 +118,139 @@ TEST_F(PlatformComponent, ReparentingMovesTheControlBetweenLists) {
   EXPECT_EQ(right->Controls(0), child);
   EXPECT_EQ(child->Parent(), right);
   EXPECT_THROW(right->SetParent(right), EInvalidOperation);
+}
+
+struct TListed {
+  size_t Slot = 0;
+};
+
+TEST(PlatformOrderedList, KeepsTheOrderWhateverLeavesFromWhere) {
+  std::vector<TListed> items(600);
+  TOrderedList<TListed> list(&TListed::Slot);
+  std::vector<TListed*> model, out;
+  std::mt19937 random(18);
+  size_t next = 0;
+  for (int step = 0; step < 4000; ++step) {
+    const unsigned op = random() % 10;
+    if ((op < 4 || model.empty()) && next < items.size()) {
+      list.push_back(&items[next]);
+      model.push_back(&items[next++]);
+    } else if (op == 4 && next < items.size()) {
+      const size_t at = random() % (model.size() + 1);
+      list.insert(at, &items[next]);
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), &items[next++]);
+    } else if (!model.empty()) {
+      // Mostly from the front or the back, as a form's controls go; sometimes from anywhere.
+      const size_t at = op == 5 ? 0 : op == 6 ? model.size() - 1 : random() % model.size();
+      list.erase(model[at]);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    ASSERT_EQ(list.size(), model.size()) << step;
+    if (model.empty()) continue;
+    const size_t probe = random() % model.size();
+    ASSERT_EQ(list[probe], model[probe]) << step;
+    ASSERT_EQ(list.IndexOf(model[probe]), probe) << step;
+    ASSERT_EQ(list.back(), model.back()) << step;
+    if (step % 50 == 0) {
+      out.assign(list.begin(), list.end());
+      ASSERT_EQ(out, model) << step;
+    }
+  }
+  TListed stranger;
+  stranger.Slot = 0;
+  EXPECT_FALSE(list.Contains(&stranger));
+  EXPECT_EQ(list.IndexOf(&stranger), list.size());
+  EXPECT_THROW(list.at(list.size()), std::out_of_range);
+}
+
+TEST_F(PlatformComponent, ListsKeepTheirOrderAsManyControlsComeAndGo) {
+  // The form owns everything; children are placed on the form or on one of three panels.
+  std::vector<std::string> log;
+  std::vector<TWinControl*> parents{Form};
+  std::vector<TComponent*> owned;
+  for (int i = 0; i < Form->ComponentCount(); ++i)
+    owned.push_back(Form->Components(i));
+  // Per parent: graphic children, windowed children, the tab sequence.
+  std::vector<std::vector<TControl*>> graphic(4), windowed(4), tabs(4);
+  for (int i = 0; i < 3; ++i) {
+    auto* panel = new TWinControl(Form);
+    panel->SetParent(Form);
+    parents.push_back(panel);
+    owned.push_back(panel);
+    windowed[0].push_back(panel);
+    tabs[0].push_back(panel);
+  }
+  const auto listsOf = [&](TControl* c) -> std::vector<std::vector<TControl*>>& {
+    return dynamic_cast<TWinControl*>(c) ? windowed : graphic;
+  };
+  const auto leave = [&](TControl* c) {
+    for (size_t q = 0; q < parents.size(); ++q) {
+      std::erase(graphic[q], c);
+      std::erase(windowed[q], c);
+      std::erase(tabs[q], c);
+    }
+  };
+  std::vector<TControl*> loose;
+  std::mt19937 random(13);
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned op = random() % 9;
+    const size_t p = random() % parents.size();
+    if (op < 4 || loose.empty()) {
+      TControl* c = op == 3 ? static_cast<TControl*>(new TWinControl(Form))
+                            : new TLoggedControl(Form, std::to_string(step), log);
+      c->SetBounds(static_cast<int>(random() % 150), static_cast<int>(random() % 80), 10, 10);
+      c->SetParent(parents[p]);
+      listsOf(c)[p].push_back(c);
+      if (op == 3) tabs[p].push_back(c);
+      owned.push_back(c);
+      loose.push_back(c);
+    } else if (op < 7) {
+      // Gone from wherever it is: the first made, or any other.
+      const size_t at = op == 4 ? 0 : random() % loose.size();
+      TControl* c = loose[at];
+      loose.erase(loose.begin() + static_cast<std::ptrdiff_t>(at));
+      leave(c);
+      std::erase(owned, c);
+      delete c;
+    } else if (op == 7) {
+      // Moved: it joins the end of its new parent's lists.
+      TControl* c = loose[random() % loose.size()];
+      if (c->Parent() == parents[p]) continue;
+      leave(c);
+      c->SetParent(parents[p]);
+      listsOf(c)[p].push_back(c);
+      if (dynamic_cast<TWinControl*>(c)) tabs[p].push_back(c);
+    } else if (!tabs[p].empty()) {
+      auto* w = static_cast<TWinControl*>(tabs[p][random() % tabs[p].size()]);
+      const int to = static_cast<int>(random() % (tabs[p].size() + 2)) - 1;
+      std::erase(tabs[p], w);
+      const auto at = static_cast<std::ptrdiff_t>(std::clamp<int>(to, 0, int(tabs[p].size())));
+      tabs[p].insert(tabs[p].begin() + at, w);
+      w->SetTabOrder(to);
+    }
+    if (step % 97 != 0) continue;
+    ASSERT_EQ(Form->ComponentCount(), static_cast<int>(owned.size())) << step;
+    for (size_t i = 0; i < owned.size(); ++i)
+      ASSERT_EQ(Form->Components(static_cast<int>(i)), owned[i]) << step;
+    for (size_t q = 0; q < parents.size(); ++q) {
+      std::vector<TControl*> expected = graphic[q];
+      expected.insert(expected.end(), windowed[q].begin(), windowed[q].end());
+      ASSERT_EQ(parents[q]->ControlCount(), static_cast<int>(expected.size())) << step;
+      for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(parents[q]->Controls(static_cast<int>(i)), expected[i]) << step;
+      for (size_t i = 0; i < tabs[q].size(); ++i)
+        ASSERT_EQ(static_cast<TWinControl*>(tabs[q][i])->TabOrder(), static_cast<int>(i)) << step;
+    }
+    Settle();
+  }
+  // What is left goes with the form, the last made first.
+  std::vector<std::string> expected;
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+    if (dynamic_cast<TLoggedControl*>(*it)) expected.push_back((*it)->Name());
+  log.clear();
+  delete Form;
+  Form = nullptr;
+  EXPECT_EQ(log, expected);
 }
 
 TEST_F(PlatformComponent, ParentFormIsFoundThroughNestedParents) {

@@ -252,7 +252,7 @@ TWinControl::~TWinControl() {
 TControl* TWinControl::Controls(int index) const {
   const auto n = static_cast<int>(FControls.size());
   if (index < 0 || index >= ControlCount()) throw EInvalidOperation("Control index out of bounds");
-  return index < n ? FControls[index] : FWinControls[index - n];
+  return index < n ? FControls[index] : FWinControls[static_cast<size_t>(index - n)];
 }
 
 void TWinControl::InsertControl(TControl* c) {
@@ -275,14 +275,21 @@ void TWinControl::InsertControl(TControl* c) {
 void TWinControl::RemoveControl(TControl* c) {
   c->Invalidate();
   if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(c);
-  auto* w = dynamic_cast<TWinControl*>(c);
-  if (auto it = std::find(FControls.begin(), FControls.end(), c); it != FControls.end()) {
-    FBoxes.erase(FBoxes.begin() + (it - FControls.begin()));
-    FControls.erase(it);
+  if (auto* w = dynamic_cast<TWinControl*>(c)) {
+    if (FWinControls.Contains(w)) FWinControls.erase(w);
+    if (FTabList.Contains(w)) FTabList.erase(w);
+  } else if (FControls.Contains(c)) {
+    const size_t slot = c->FParentSlot;
+    if (FControls.erase(c)) {
+      FBoxes.clear();
+      for (const TControl* child : FControls)
+        FBoxes.push_back(BoxOf(child));
+    } else {
+      FBoxes.resize(FControls.Slots());
+      if (slot < FBoxes.size()) FBoxes[slot] = TChildBox{};
+    }
     FBlocksStale = true;
   }
-  std::erase(FWinControls, w);
-  std::erase(FTabList, w);
   c->FParent = nullptr;
   if (c->FAlign != alNone) Realign();
 }
@@ -292,9 +299,8 @@ TWinControl::TChildBox TWinControl::BoxOf(const TControl* c) {
 }
 
 void TWinControl::ChildChanged(const TControl* c) {
-  auto it = std::find(FControls.begin(), FControls.end(), c);
-  if (it == FControls.end()) return;
-  FBoxes[it - FControls.begin()] = BoxOf(c);
+  if (!FControls.Contains(c)) return;
+  FBoxes[c->FParentSlot] = BoxOf(c);
   FBlocksStale = true;
 }
 
@@ -310,17 +316,16 @@ const std::vector<TRect>& TWinControl::BlockBounds() {
 
 int TWinControl::TabOrder() const {
   if (!Parent()) return -1;
-  const auto& list = Parent()->FTabList;
-  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+  return static_cast<int>(Parent()->FTabList.IndexOf(this));
 }
 
 void TWinControl::SetTabOrder(int value) {
   FTabOrder = value;
   if (!Parent()) return;
   auto& list = Parent()->FTabList;
-  std::erase(list, this);
+  if (list.Contains(this)) list.erase(this);
   const int at = std::clamp(value, 0, static_cast<int>(list.size()));
-  list.insert(list.begin() + at, this);
+  list.insert(static_cast<size_t>(at), this);
   FTabOrder = -1;
 }
 
@@ -445,7 +450,7 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
         box.Bounds.Top >= local.Bottom || box.Bounds.Bottom <= local.Top || box.Bounds.IsEmpty())
       continue;
     // A copy: a paint may add or remove controls.
-    graphic->push_back(FControls[i]);
+    graphic->push_back(FControls.AtSlot(i));
     if (!box.Opaque) continue;
     const TRect cr = box.Bounds.Offset(origin.X, origin.Y);
     rest->clear();
@@ -491,11 +496,11 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
   const auto holds = [&](const TControl* c) {
     return c->Visible() && (allowDisabled || c->Enabled()) && c->BoundsRect().Contains(p);
   };
-  for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
-    if (holds(*it)) return *it;
+  for (size_t i = FWinControls.Slots(); i-- > 0;)
+    if (TWinControl* w = FWinControls.AtSlot(i); w && holds(w)) return w;
   for (size_t i = FBoxes.size(); i-- > 0;)
-    if (FBoxes[i].Visible && FBoxes[i].Bounds.Contains(p) && holds(FControls[i]))
-      return FControls[i];
+    if (FBoxes[i].Visible && FBoxes[i].Bounds.Contains(p) && holds(FControls.AtSlot(i)))
+      return FControls.AtSlot(i);
   return nullptr;
 }
 

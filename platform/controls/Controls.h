@@ -219,6 +219,8 @@ class TControl : public TComponent {
  private:
   friend class TWinControl;
   TWinControl* FParent = nullptr;
+  // The place in the parent's list of graphic or of windowed children.
+  size_t FParentSlot = 0;
   int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
   bool FEnabled = true;
@@ -322,8 +324,9 @@ class TWinControl : public TControl {
   void AlignControls(TControl* changed);
   // A graphic child's bounds, visibility or style changed.
   void ChildChanged(const TControl* c);
-  // What painting and hit testing ask of each graphic child, side by side with FControls: a
-  // paint or a hit test then reads one small array instead of every child's object.
+  // What painting and hit testing ask of each graphic child, slot by slot beside FControls (a
+  // hole is an invisible box): a paint or a hit test then reads one small array instead of
+  // every child's object.
   struct TChildBox {
     TRect Bounds;
     bool Visible;
@@ -334,12 +337,14 @@ class TWinControl : public TControl {
   // runs far from its area; made again after a change.
   static constexpr size_t kBlock = 32;
   const std::vector<TRect>& BlockBounds();
-  std::vector<TControl*> FControls;
+  // Children leave from anywhere in O(log n), so many come and go without a quadratic cost.
+  TOrderedList<TControl> FControls{&TControl::FParentSlot};
   std::vector<TChildBox> FBoxes;
   std::vector<TRect> FBlockBounds;
   bool FBlocksStale = true;
-  std::vector<TWinControl*> FWinControls;
-  std::vector<TWinControl*> FTabList;
+  TOrderedList<TWinControl> FWinControls{&TControl::FParentSlot};
+  size_t FTabSlot = 0;
+  TOrderedList<TWinControl> FTabList{&TWinControl::FTabSlot};
   TColor FColor = clBtnFace;
   int FTabOrder = -1;
   bool FAligning = false;

@@ -1,7 +1,5 @@
 #include <BitmapControls/Classes.h>
 
-#include <algorithm>
-
 #include <BitmapControls/Properties.h>
 #include <BitmapControls/SysUtils.h>
 
@@ -29,8 +27,7 @@ void TComponent::DestroyComponents() {
 }
 
 void TComponent::RemoveComponent(TComponent* c) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), c);
-  if (it != FComponents.end()) FComponents.erase(it);
+  if (FComponents.Contains(c)) FComponents.erase(c);
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <BitmapControls/OrderedList.h>
 #include <BitmapControls/Types.h>
 
 namespace bc {
@@ -100,7 +101,10 @@ class TComponent : public TPersistent {
   void RemoveComponent(TComponent* c);
 
   TComponent* FOwner = nullptr;
-  std::vector<TComponent*> FComponents;
+  // The place in the owner's list.
+  size_t FOwnerSlot = 0;
+  // Leaving from anywhere costs O(log n), so destroying many one by one is not quadratic.
+  TOrderedList<TComponent> FComponents{&TComponent::FOwnerSlot};
   std::string FName;
   int32_t FTag = 0;
   std::map<std::string, std::any> FMethods;
