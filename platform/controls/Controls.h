@@ -38,6 +38,9 @@ enum TControlStyleItem {
 using TControlStyle = TSet<TControlStyleItem>;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// A panel has no border or a single one; a form's window can also be sized by the user
+// (bsSizeable, bsSizeToolWin) or be a dialog or tool window.
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -82,10 +82,53 @@ void TCustomForm::SetClientSize(int width, int height) {
 }
 
 void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  const auto bound = [](int32_t v, int32_t lo, int32_t hi) {
+    if (hi > 0) v = std::min(v, hi);
+    return std::max(v, lo);
+  };
+  width = bound(width, FConstraints.MinWidth, FConstraints.MaxWidth);
+  height = bound(height, FConstraints.MinHeight, FConstraints.MaxHeight);
   const int oldW = ClientWidth(), oldH = ClientHeight();
   TWinControl::SetBounds(left, top, std::min(width, MaxSide), std::min(height, MaxSide));
   if (ClientWidth() != oldW || ClientHeight() != oldH || !FSurface) ResizeSurface();
   if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+void TCustomForm::SetBorderStyle(TBorderStyle value) {
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+void TCustomForm::SetConstraints(const TSizeConstraints& value) {
+  if (value == FConstraints) return;
+  FConstraints = value;
+  SetBounds(Left(), Top(), Width(), Height());
+  if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+void TCustomForm::WindowResized(int clientWidth, int clientHeight) {
+  try {
+    SetClientSize(clientWidth, clientHeight);
+  } catch (...) {
+    ControlHost().HandleException(this);
+  }
+}
+
+void TCustomForm::WindowMoved(int clientLeft, int clientTop) {
+  try {
+    SetBounds(clientLeft - FrameWidth, clientTop - CaptionHeight, Width(), Height());
+  } catch (...) {
+    ControlHost().HandleException(this);
+  }
+}
+
+void TCustomForm::WindowClosed() {
+  try {
+    Close();
+  } catch (...) {
+    ControlHost().HandleException(this);
+  }
 }
 
 void TCustomForm::ResizeSurface() {
@@ -114,7 +157,14 @@ void TCustomForm::SetVisible(bool value) {
   }
 }
 
+bool TCustomForm::CloseQuery() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  return canClose;
+}
+
 void TCustomForm::Close() {
+  if (!CloseQuery()) return;
   if (OnClose) OnClose(this);
   if (FModalResult == mrNone) FModalResult = mrCancel;
   Hide();
@@ -217,6 +267,16 @@ void TCustomForm::WndProc(TMessage& message) {
   }
 }
 
+const TIdentMap& FormBorderStyleIdents() {
+  static const TIdentMap map{{{"bsNone", bsNone},
+                              {"bsSingle", bsSingle},
+                              {"bsSizeable", bsSizeable},
+                              {"bsDialog", bsDialog},
+                              {"bsToolWindow", bsToolWindow},
+                              {"bsSizeToolWin", bsSizeToolWin}}};
+  return map;
+}
+
 void TCustomForm::LoadDescription(const std::string& text) {
   ReadComponent(*this, text);
   if (OnCreate) {
@@ -241,6 +301,30 @@ const TPropList& TCustomForm::ClassProperties() {
     l.Add(Prop::Integer<C>("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch, std::nullopt));
     l.Add(Prop::Integer<C>("TextHeight", &C::TextHeight, &C::SetTextHeight, std::nullopt));
     l.Add(Prop::Boolean<C>("KeyPreview", &C::KeyPreview, &C::SetKeyPreview, false));
+    l.Add(Prop::Ordinal<C>("BorderStyle", TPropKind::Enumeration, &C::BorderStyle,
+                           &C::SetBorderStyle, bsSizeable, &FormBorderStyleIdents()));
+    for (const auto& [name, field] : {std::pair{"MaxHeight", &TSizeConstraints::MaxHeight},
+                                      std::pair{"MaxWidth", &TSizeConstraints::MaxWidth},
+                                      std::pair{"MinHeight", &TSizeConstraints::MinHeight},
+                                      std::pair{"MinWidth", &TSizeConstraints::MinWidth}}) {
+      TPropInfo p;
+      p.Name = std::string("Constraints.") + name;
+      p.Kind = TPropKind::Integer;
+      p.Default = 0;
+      p.Range = std::pair<int64_t, int64_t>{0, MaxSide};
+      p.Get = [field](TComponent& c) -> TPropValue {
+        return int64_t{static_cast<C&>(c).Constraints().*field};
+      };
+      p.Set = [field, info = p](TComponent& c, const TPropValue& v) {
+        TSizeConstraints k = static_cast<C&>(c).Constraints();
+        k.*field = static_cast<int32_t>(info.OrdinalOf(v));
+        static_cast<C&>(c).SetConstraints(k);
+      };
+      l.Add(std::move(p));
+    }
+    l.Add(Prop::Event("OnClose", &C::OnClose));
+    l.Add(Prop::Event("OnCloseQuery", &C::OnCloseQuery));
+    l.Add(Prop::Event("OnResize", &C::OnResize));
     l.Add(Prop::Event("OnKeyDown", &C::OnKeyDown));
     l.Add(Prop::Event("OnKeyPress", &C::OnKeyPress));
     l.Add(Prop::Event("OnKeyUp", &C::OnKeyUp));

@@ -19,6 +19,16 @@ constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+// Bounds of a form's outer size; 0 leaves a side unbounded.
+struct TSizeConstraints {
+  int32_t MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+  friend bool operator==(const TSizeConstraints&, const TSizeConstraints&) = default;
+};
+
+const TIdentMap& FormBorderStyleIdents();
+
 class TCustomForm : public TWinControl {
  public:
   // The frame of a window around its client area: 4 pixels left, right and below, and a caption
@@ -52,14 +62,29 @@ class TCustomForm : public TWinControl {
   TPoint ClientOrigin() const { return {Left() + FrameWidth, Top() + CaptionHeight}; }
   void SetClientSize(int width, int height);
   TRect ClientRect() const override { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  // The size is kept within Constraints.
   void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+  // bsSizeable and bsSizeToolWin let the user resize the window; bsNone shows no frame.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  bool Resizable() const { return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin; }
+  const TSizeConstraints& Constraints() const { return FConstraints; }
+  void SetConstraints(const TSizeConstraints& value);
+  // What the user did to the form's window, reported by the backend: it was resized to a new
+  // client size, its client area moved to a new place on the screen, or it was closed. An error
+  // of a handler goes to the application.
+  void WindowResized(int clientWidth, int clientHeight);
+  void WindowMoved(int clientLeft, int clientTop);
+  void WindowClosed();
   void SetVisible(bool value) override;
   TFont Font;
 
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
-  // Raises OnClose; closing the main form ends the application's loop.
+  // Asks OnCloseQuery, which may refuse; then raises OnClose and hides the form. Closing the
+  // main form ends the application's loop.
   void Close();
+  virtual bool CloseQuery();
   // Shows the form and runs a nested loop until ModalResult is set.
   int ShowModal();
   int ModalResult() const { return FModalResult; }
@@ -116,6 +141,7 @@ class TCustomForm : public TWinControl {
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
   TNotifyEvent OnDestroy;
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
@@ -138,6 +164,8 @@ class TCustomForm : public TWinControl {
   int FModalResult = mrNone;
   bool FShownOnBackend = false;
   TControl* FActiveControl = nullptr;
+  TBorderStyle FBorderStyle = bsSizeable;
+  TSizeConstraints FConstraints;
   bool FKeyPreview = false;
   bool FFocusRectShown = false;
   static TCustomForm* FActiveForm;

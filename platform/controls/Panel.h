@@ -10,7 +10,6 @@ namespace bc {
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TPanelBevel { bvNone, bvLowered, bvRaised };
-enum TBorderStyle { bsNone, bsSingle };
 
 class TCustomPanel : public TWinControl {
  public:

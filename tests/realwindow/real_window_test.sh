@@ -201,6 +201,31 @@ check_box BtnAni6 BOX6 "$BOX6_AT" "$box6_off"
 [ "${D[CLICK]}" = "$click_clicked" ] || fail "a check box reported in PanelClick"
 [ "${D[BTN1]}" = "$down_btn1" ] || fail "BtnAni1 did not stay down"
 
+step "Tab and Space: the keyboard checks BtnAni4, then clicks BtnAni2"
+# BtnAni6 has the focus from its click; the keys go to the window that has the input focus.
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
+xdotool key Tab
+look_until 10 '[ "${D[BOX4]}" != "$box4_off" ]' || fail "Tab showed no focus on BtnAni4"
+xdotool key space
+look_until 10 '[ "${D[BOX6]}" = "$box6_off" ]' || fail "Space on BtnAni4 did not uncheck BtnAni6"
+[ "${D[CLICK]}" = "$click_clicked" ] || fail "a check box reported in PanelClick"
+# Back through BtnAni6 and BtnAni3 to BtnAni2.
+xdotool key shift+Tab shift+Tab shift+Tab
+xdotool key space
+look_until 10 '[ "${D[CLICK]}" != "$click_clicked" ] && [ "${D[BTN1]}" != "$down_btn1" ]' ||
+  fail "Space on BtnAni2 did not report its click nor release BtnAni1"
+settled BTN1 || fail "BtnAni1 does not come to rest after BtnAni2 went down"
+[ "${D[BTN1]}" = "$rest_btn1" ] || fail "BtnAni1 is not back at rest"
+
+step "resizing the window to 480 x 340 realigns PanelClick to the new bottom edge"
+look before-resize
+status_before=$(region_digest "$last" 0 252 200 21)
+xdotool windowsize --sync "$WINDOW" 480 340 2>/dev/null || xdotool windowsize "$WINDOW" 480 340
+look_until 10 '[ "$(convert "$last" -format "%wx%h" info:)" = "480x340" ] && [ "$(region_digest "$last" 0 319 200 21)" = "$status_before" ]' ||
+  fail "after the resize PanelClick is not at the bottom of a 480 x 340 client area"
+wide=$(convert "$last" -crop 52x340+428+0 +repage -format '%[fx:mean]' info:)
+awk -v m="$wide" 'BEGIN { exit !(m > 0.2) }' || fail "the new part of the window is dark (mean $wide)"
+
 step "the program ends cleanly when asked to quit"
 x_session_stop_demo
 [ "$DEMO_STATUS" = 0 ] || fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo.log")"

@@ -45,14 +45,29 @@ TShiftStateItem HeldFlag(TMouseButton b) {
 }
 }  // namespace
 
-void THeadlessBackend::Queue(TCustomForm& form, const TMouseInput& input) {
-  FInput.push_back({&form, false, input, {}});
+void THeadlessBackend::Queue(TInput input) {
+  FInput.push_back(input);
   EventLoop().ProcessMessages();
 }
 
+void THeadlessBackend::Queue(TCustomForm& form, const TMouseInput& input) {
+  Queue({&form, ikMouse, input, {}, {}});
+}
+
 void THeadlessBackend::Queue(TCustomForm& form, const TKeyInput& input) {
-  FInput.push_back({&form, true, {}, input});
-  EventLoop().ProcessMessages();
+  Queue({&form, ikKey, {}, input, {}});
+}
+
+void THeadlessBackend::ResizeWindow(TCustomForm& form, int clientWidth, int clientHeight) {
+  Queue({&form, ikResize, {}, {}, {clientWidth, clientHeight}});
+}
+
+void THeadlessBackend::MoveWindow(TCustomForm& form, int clientLeft, int clientTop) {
+  Queue({&form, ikMove, {}, {}, {clientLeft, clientTop}});
+}
+
+void THeadlessBackend::CloseWindow(TCustomForm& form) {
+  Queue({&form, ikClose, {}, {}, {}});
 }
 
 bool THeadlessBackend::DeliverInput() {
@@ -61,10 +76,23 @@ bool THeadlessBackend::DeliverInput() {
   FInput.pop_front();
   const auto& forms = TCustomForm::AllForms();
   if (std::find(forms.begin(), forms.end(), in.Form) == forms.end()) return true;
-  if (in.IsKey)
-    in.Form->KeyInput(in.Key);
-  else
-    in.Form->MouseInput(in.Mouse);
+  switch (in.Kind) {
+    case ikMouse:
+      in.Form->MouseInput(in.Mouse);
+      break;
+    case ikKey:
+      in.Form->KeyInput(in.Key);
+      break;
+    case ikResize:
+      in.Form->WindowResized(in.Value.X, in.Value.Y);
+      break;
+    case ikMove:
+      in.Form->WindowMoved(in.Value.X, in.Value.Y);
+      break;
+    case ikClose:
+      in.Form->WindowClosed();
+      break;
+  }
   return true;
 }
 

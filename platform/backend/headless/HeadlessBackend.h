@@ -63,6 +63,11 @@ class THeadlessBackend : public TBackend {
   void KeyUp(TCustomForm& form, uint16_t key, TShiftState shift = {});
   void PressKey(TCustomForm& form, uint16_t key, TShiftState shift = {});
   void TypeText(TCustomForm& form, const std::string& text);
+  // What a person does to the form's window with the window manager: resizes it to a client
+  // size, moves its client area to a point of the screen, closes it.
+  void ResizeWindow(TCustomForm& form, int clientWidth, int clientHeight);
+  void MoveWindow(TCustomForm& form, int clientLeft, int clientTop);
+  void CloseWindow(TCustomForm& form);
 
   std::vector<TRecordedBox> Boxes;
   // Runs while a modal form is open, before it is closed; the loop goes on meanwhile.
@@ -77,12 +82,15 @@ class THeadlessBackend : public TBackend {
   std::vector<TRecordedHint> Hints;
 
  private:
+  enum TInputKind { ikMouse, ikKey, ikResize, ikMove, ikClose };
   struct TInput {
     TCustomForm* Form;
-    bool IsKey;
+    TInputKind Kind;
     TMouseInput Mouse;
     TKeyInput Key;
+    TPoint Value;
   };
+  void Queue(TInput input);
   void Queue(TCustomForm& form, const TMouseInput& input);
   void Queue(TCustomForm& form, const TKeyInput& input);
 

@@ -115,16 +115,6 @@ TRect ClientBoundsOf(const TCustomForm& form) {
                 std::max(form.ClientHeight(), 1));
 }
 
-// Runs a handler of the form the way the loop runs its own: an error goes to the application.
-template <class F>
-void Guarded(TCustomForm& form, F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Application->HandleException(&form);
-  }
-}
-
 SDL_SystemCursor SystemCursorOf(TCursor cursor) {
   switch (cursor) {
     case crCross:
@@ -292,14 +282,28 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       if (!form) return false;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          Guarded(*form, [&] { form->Close(); });
+          form->WindowClosed();
           return true;
+        case SDL_WINDOWEVENT_MOVED: {
+          // Noted first, so that the form's new bounds ask for no move back.
+          TRect& b = FWindows[form].Bounds;
+          b = Bounds(event.window.data1, event.window.data2, b.Width(), b.Height());
+          form->WindowMoved(event.window.data1, event.window.data2);
+          return true;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          TRect& b = FWindows[form].Bounds;
+          b = Bounds(b.Left, b.Top, event.window.data1, event.window.data2);
+          form->WindowResized(event.window.data1, event.window.data2);
+          // The form's surface has the new size now, painted at the next round.
+          if ((form = FormOfWindow(event.window.windowID))) PresentWhole(*form);
+          return true;
+        }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           form->Activate();
           return true;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
           // The window system may have lost what was shown; nothing of the form changed.
           PresentWhole(*form);
           return false;
@@ -333,9 +337,10 @@ SDL_Window* TSdlBackend::WindowOf(const TCustomForm& form) const {
 void TSdlBackend::ShowForm(TCustomForm& form) {
   if (FWindows.contains(&form)) return;
   const TRect b = ClientBoundsOf(form);
-  SDL_Window* window =
-      SDL_CreateWindow(form.Caption().c_str(), b.Left, b.Top, b.Width(), b.Height(), 0);
+  SDL_Window* window = SDL_CreateWindow(form.Caption().c_str(), b.Left, b.Top, b.Width(),
+                                        b.Height(), form.Resizable() ? SDL_WINDOW_RESIZABLE : 0);
   if (!window) throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
+  ApplyFrame(window, form);
   FWindows[&form] = {window, SDL_GetWindowID(window), form.Caption(), b};
   PresentWhole(form);
 }
@@ -356,6 +361,7 @@ void TSdlBackend::FormChanged(TCustomForm& form) {
     w.Title = form.Caption();
     SDL_SetWindowTitle(w.Window, w.Title.c_str());
   }
+  ApplyFrame(w.Window, form);
   const TRect b = ClientBoundsOf(form);
   if (b.Width() != w.Bounds.Width() || b.Height() != w.Bounds.Height())
     SDL_SetWindowSize(w.Window, b.Width(), b.Height());
@@ -363,6 +369,20 @@ void TSdlBackend::FormChanged(TCustomForm& form) {
     SDL_SetWindowPosition(w.Window, b.Left, b.Top);
   w.Bounds = b;
   PresentWhole(form);
+}
+
+void TSdlBackend::ApplyFrame(SDL_Window* window, const TCustomForm& form) {
+  SDL_SetWindowResizable(window, form.Resizable() ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowBordered(window, form.BorderStyle() == bsNone ? SDL_FALSE : SDL_TRUE);
+  // The constraints bound the outer size; the window's are of its client area.
+  const TSizeConstraints& k = form.Constraints();
+  const int frameW = 2 * TCustomForm::FrameWidth;
+  const int frameH = TCustomForm::FrameWidth + TCustomForm::CaptionHeight;
+  SDL_SetWindowMinimumSize(window, std::max(k.MinWidth - frameW, 1),
+                           std::max(k.MinHeight - frameH, 1));
+  SDL_SetWindowMaximumSize(
+      window, std::max((k.MaxWidth ? k.MaxWidth : TCustomForm::MaxSide) - frameW, 1),
+      std::max((k.MaxHeight ? k.MaxHeight : TCustomForm::MaxSide) - frameH, 1));
 }
 
 void TSdlBackend::PresentWhole(TCustomForm& form) {

@@ -58,6 +58,9 @@ class TSdlBackend : public TBackend {
 
   TCustomForm* FormOfWindow(uint32_t windowId) const;
   void PresentWhole(TCustomForm& form);
+  // Resizable or not, framed or not, and the size bounds, as the form's border and constraints
+  // say.
+  static void ApplyFrame(SDL_Window* window, const TCustomForm& form);
   void PresentHint();
   bool Deliver(const SDL_Event& event);
   bool OpenAudio();
