@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
   ani->SetTransparent(dynamic_cast<TPngImage*>(ani->Picture()->Graphic()) == nullptr);
   ani->SetInterval(100);
   ani->SetLoop(true);
+  // The keys, told where the pointer rests.
+  ani->SetHint("Space pauses, Escape closes");
+  ani->SetShowHint(true);
 
   const int clientWidth = std::max(ani->Width() + 2 * kMargin, kMinClientWidth);
   const int clientHeight = std::max(ani->Height() + 2 * kMargin, kMinClientHeight);

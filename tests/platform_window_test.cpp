@@ -33,6 +33,27 @@ class PlatformWindow : public HeadlessTest {
   Lines Log;
 };
 
+TEST_F(PlatformWindow, TheFormsAdditionsComeAfterItsEarlierPropertiesInTheirOrder) {
+  std::vector<std::string> names;
+  for (const TPropInfo& p : TCustomForm::ClassProperties())
+    names.push_back(p.Name);
+  const std::vector<std::string> tail{"TextHeight",
+                                      "KeyPreview",
+                                      "OnKeyDown",
+                                      "OnKeyPress",
+                                      "OnKeyUp",
+                                      "BorderStyle",
+                                      "Constraints.MaxHeight",
+                                      "Constraints.MaxWidth",
+                                      "Constraints.MinHeight",
+                                      "Constraints.MinWidth",
+                                      "OnClose",
+                                      "OnCloseQuery",
+                                      "OnResize"};
+  ASSERT_GE(names.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(names.end() - tail.size(), names.end()), tail);
+}
+
 TEST_F(PlatformWindow, TheBorderStyleDecidesWhetherTheWindowCanBeResized) {
   EXPECT_EQ(Form->BorderStyle(), bsSizeable) << "a form can be resized unless it says otherwise";
   EXPECT_EQ(StoredValue(*Form, "BorderStyle"), "");

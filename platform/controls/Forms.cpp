@@ -301,14 +301,21 @@ const TPropList& TCustomForm::ClassProperties() {
     l.Add(Prop::Integer<C>("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch, std::nullopt));
     l.Add(Prop::Integer<C>("TextHeight", &C::TextHeight, &C::SetTextHeight, std::nullopt));
     l.Add(Prop::Boolean<C>("KeyPreview", &C::KeyPreview, &C::SetKeyPreview, false));
+    l.Add(Prop::Event("OnKeyDown", &C::OnKeyDown));
+    l.Add(Prop::Event("OnKeyPress", &C::OnKeyPress));
+    l.Add(Prop::Event("OnKeyUp", &C::OnKeyUp));
     l.Add(Prop::Ordinal<C>("BorderStyle", TPropKind::Enumeration, &C::BorderStyle,
                            &C::SetBorderStyle, bsSizeable, &FormBorderStyleIdents()));
-    for (const auto& [name, field] : {std::pair{"MaxHeight", &TSizeConstraints::MaxHeight},
-                                      std::pair{"MaxWidth", &TSizeConstraints::MaxWidth},
-                                      std::pair{"MinHeight", &TSizeConstraints::MinHeight},
-                                      std::pair{"MinWidth", &TSizeConstraints::MinWidth}}) {
+    using TField = int32_t TSizeConstraints::*;
+    const std::pair<const char*, TField> constraints[] = {
+        {"MaxHeight", &TSizeConstraints::MaxHeight},
+        {"MaxWidth", &TSizeConstraints::MaxWidth},
+        {"MinHeight", &TSizeConstraints::MinHeight},
+        {"MinWidth", &TSizeConstraints::MinWidth}};
+    for (const auto& entry : constraints) {
+      const TField field = entry.second;
       TPropInfo p;
-      p.Name = std::string("Constraints.") + name;
+      p.Name = std::string("Constraints.") + entry.first;
       p.Kind = TPropKind::Integer;
       p.Default = 0;
       p.Range = std::pair<int64_t, int64_t>{0, MaxSide};
@@ -325,9 +332,6 @@ const TPropList& TCustomForm::ClassProperties() {
     l.Add(Prop::Event("OnClose", &C::OnClose));
     l.Add(Prop::Event("OnCloseQuery", &C::OnCloseQuery));
     l.Add(Prop::Event("OnResize", &C::OnResize));
-    l.Add(Prop::Event("OnKeyDown", &C::OnKeyDown));
-    l.Add(Prop::Event("OnKeyPress", &C::OnKeyPress));
-    l.Add(Prop::Event("OnKeyUp", &C::OnKeyUp));
     return l;
   }();
   return props;
