@@ -425,6 +425,8 @@ void TSdlBackend::ShowHintWindow(const THintWindow& hint) {
   FHintWindow = SDL_CreateWindow("", b.Left, b.Top, b.Width(), b.Height(),
                                  SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS |
                                      SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+  // Only the hint: forms shown later are activated as before.
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
   // A hint that cannot be shown is left out.
   if (!FHintWindow) return;
   FHint = &hint;
