@@ -33,7 +33,7 @@ void PaintPath(benchmark::State& state, TPath path, int w, int h) {
     image->SetBounds(10, 10, kStretch * w, kStretch * h);
   }
   EventLoop().ProcessMessages();
-  SDL_Surface* target = form->Surface();
+  TSurface& target = form->Surface();
   const TPoint origin = image->FormOrigin();
   const TRect clip = image->BoundsRect();
   for (auto _ : state)
@@ -51,8 +51,10 @@ void PaintPath(benchmark::State& state, TPath path, int w, int h) {
 // window's surface, the colour key set once, the scaled blit into the doubled rectangle.
 void BarePath(benchmark::State& state, TPath path, int w, int h) {
   const auto strip = Bench::MakeStrip(w, h);
-  SDL_Surface* source = Surface::Duplicate(strip->Surface());
-  SDL_Surface* target = Surface::Create(kStretch * w + 20, kStretch * h + 20);
+  const TSurface sourceCopy = strip->Surface().Duplicate();
+  const TSurface targetSurface = TSurface::Create(kStretch * w + 20, kStretch * h + 20);
+  SDL_Surface* source = sourceCopy.Native<SDL_Surface>();
+  SDL_Surface* target = targetSurface.Native<SDL_Surface>();
   if (path == TPath::Transparent) SDL_SetColorKey(source, SDL_TRUE, Bench::kKeyPixel);
   const int k = path == TPath::Stretched ? kStretch : 1;
   for (auto _ : state) {
@@ -65,8 +67,6 @@ void BarePath(benchmark::State& state, TPath path, int w, int h) {
     benchmark::DoNotOptimize(target->pixels);
   }
   state.SetItemsProcessed(state.iterations() * int64_t{k * w} * (k * h));
-  Surface::Free(target);
-  Surface::Free(source);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -73,23 +73,21 @@ void Step(benchmark::State& state, TStepScene scene) {
 // from a strip of its own, as each button owns its picture.
 void BareSteps(benchmark::State& state, int count) {
   const auto strip = Bench::MakeStrip(40, 35);
-  std::vector<SDL_Surface*> sources;
+  std::vector<TSurface> sources;
   for (int i = 0; i < count; ++i)
-    sources.push_back(Surface::Duplicate(strip->Surface()));
-  SDL_Surface* target = Surface::Create(1600, 875);
+    sources.push_back(strip->Surface().Duplicate());
+  const TSurface targetSurface = TSurface::Create(1600, 875);
+  SDL_Surface* target = targetSurface.Native<SDL_Surface>();
   int frame = 4;
   for (auto _ : state) {
     frame = frame == 9 ? 4 : frame + 1;
     for (int i = 0; i < count; ++i) {
       SDL_Rect cell{frame * 40, 0, 40, 35};
       SDL_Rect dest{(i % 40) * 40, (i / 40) * 35, 40, 35};
-      SDL_BlitSurface(sources[i], &cell, target, &dest);
+      SDL_BlitSurface(sources[i].Native<SDL_Surface>(), &cell, target, &dest);
     }
     benchmark::DoNotOptimize(target->pixels);
   }
-  Surface::Free(target);
-  for (SDL_Surface* s : sources)
-    Surface::Free(s);
 }
 
 [[maybe_unused]] const bool registered = [] {

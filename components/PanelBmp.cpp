@@ -58,7 +58,7 @@ void TPanelBmp::SetFileName(const std::string& Value) {
       [this] { Invalidate(); });
 }
 
-void TPanelBmp::WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+void TPanelBmp::WMPaint(TSurface& surface, TPoint origin, const TRect& clip) {
   if (FPainting) return;
   const TScopedValue painting(FPainting, true);
   TPanel::WMPaint(surface, origin, clip);

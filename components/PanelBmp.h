@@ -34,7 +34,7 @@ class TPanelBmp : public TPanel {
   // Paints, then fits the panel to the picture. A request that arrives while one is handled is
   // not served. An aligned panel sizes itself only along the axis its alignment leaves free:
   // its height at the top or bottom, its width at the left or right, nothing filling the client.
-  void WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) override;
+  void WMPaint(TSurface& surface, TPoint origin, const TRect& clip) override;
 
  protected:
   std::string FFileName;

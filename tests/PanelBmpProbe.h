@@ -20,7 +20,7 @@ class TPanelBmpProbe : public TPanelBmp {
   using TPanelBmp::FPainting;
   using TPanelBmp::TPanelBmp;
 
-  void WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) override {
+  void WMPaint(TSurface& surface, TPoint origin, const TRect& clip) override {
     Requests.emplace_back(Width(), Height());
     TPanelBmp::WMPaint(surface, origin, clip);
   }

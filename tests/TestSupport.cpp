@@ -29,7 +29,7 @@ void HeadlessTest::TearDown() {
 }
 
 TColor HeadlessTest::FormPixel(int x, int y) const {
-  return Surface::ReadPixel(Form->Surface(), x, y);
+  return Form->Surface().Pixel(x, y);
 }
 
 std::string HeadlessTest::TempPath(const std::string& name) const {

@@ -42,7 +42,7 @@ TEST_F(ImageAniPaint, OpaqueControlLargerThanItsFrameLeavesTheRestUnpainted) {
   img->SetCenter(true);
   ASSERT_TRUE(img->ControlStyle().Contains(csOpaque)) << "the strip's width counts, 40 >= 20";
   Settle();
-  Surface::WritePixel(Form->Surface(), 15, 5, clFuchsia);
+  Form->Surface().SetPixel(15, 5, clFuchsia);
   img->Invalidate();
   Settle();
   EXPECT_EQ(FormPixel(5, 5), clRed);
@@ -119,7 +119,7 @@ TEST_F(ImageAniPaint, SourceRectangleOutsideTheStripDrawsOnlyTheStripsPixels) {
     img->SetTransparent(path == 1);
     img->SetStretch(path == 2);
     Settle();
-    Surface::WritePixel(Form->Surface(), 5, 3, clFuchsia);
+    Form->Surface().SetPixel(5, 3, clFuchsia);
     img->Invalidate();
     Settle();
     // On the transparent path the copy's bottom-left colour is that navy column: left out.
@@ -178,7 +178,7 @@ TEST_F(ImageAniPaint, DesignerOutlineIsDashedAndComesFirst) {
 TEST_F(ImageAniPaint, PaintWhileDrawingReturnsAtOnce) {
   auto* img = NewStripImage();
   Settle();
-  Surface::WritePixel(Form->Surface(), 25, 35, clFuchsia);
+  Form->Surface().SetPixel(25, 35, clFuchsia);
   img->FDrawing = true;
   img->Paint();
   EXPECT_EQ(FormPixel(25, 35), clFuchsia);

@@ -388,7 +388,7 @@ TEST_F(ImageAniPicture, ProgressPaintsAtOnceOnlyWithIncrementalDisplayAndRedrawN
     auto strip = MakeStripPicture(10, 10, {clRed});
     img->SetPicture(strip.get());
     Settle();
-    Surface::WritePixel(Form->Surface(), 3, 3, clLime);
+    Form->Surface().SetPixel(3, 3, clLime);
     img->SetIncrementalDisplay(c.incremental);
     int reports = 0;
     img->OnProgress = [&](TObject* sender, TProgressStage stage, uint8_t percent, bool redraw,

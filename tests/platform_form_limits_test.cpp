@@ -20,7 +20,7 @@ TEST_F(PlatformFormLimits, AFormIsNoLargerThanAWindowCanBe) {
   form->LoadDescription("object Form1: TForm\n  Width = 2974600\n  Height = 240\nend\n");
   EXPECT_EQ(form->Width(), TCustomForm::MaxSide);
   EXPECT_EQ(form->Height(), 240);
-  ASSERT_NE(form->Surface(), nullptr);
+  ASSERT_FALSE(form->Surface().Empty());
   EXPECT_EQ(form->ClientWidth(), TCustomForm::MaxSide - 2 * TCustomForm::FrameWidth);
   EXPECT_LE(watch.Largest(), size_t{4} * TCustomForm::MaxSide * 240 + 65536);
 

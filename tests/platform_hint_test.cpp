@@ -229,15 +229,15 @@ TEST_F(PlatformHint, TheStatusLineHintStaysTheLongPart) {
 TEST(HintWindow, APictureOfTheTextInTheHintColoursWithAFrame) {
   THintWindow w;
   w.Activate("Hint", {10, 10}, Rect(0, 0, 1000, 1000));
-  SDL_Surface* s = w.Surface();
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(Surface::ReadPixel(s, 0, 0), ColorToRGB(clWindowFrame));
-  EXPECT_EQ(Surface::ReadPixel(s, w.BoundsRect().Width() - 1, 3), ColorToRGB(clWindowFrame));
-  EXPECT_EQ(Surface::ReadPixel(s, 1, 1), ColorToRGB(clInfoBk));
+  const TSurface& s = w.Surface();
+  ASSERT_FALSE(s.Empty());
+  EXPECT_EQ(s.Pixel(0, 0), ColorToRGB(clWindowFrame));
+  EXPECT_EQ(s.Pixel(w.BoundsRect().Width() - 1, 3), ColorToRGB(clWindowFrame));
+  EXPECT_EQ(s.Pixel(1, 1), ColorToRGB(clInfoBk));
   int text = 0;
   for (int y = 1; y < w.BoundsRect().Height() - 1; ++y)
     for (int x = 1; x < w.BoundsRect().Width() - 1; ++x)
-      text += Surface::ReadPixel(s, x, y) != ColorToRGB(clInfoBk);
+      text += s.Pixel(x, y) != ColorToRGB(clInfoBk);
   EXPECT_GT(text, 10) << "the text is drawn";
   EXPECT_EQ(w.Text(), "Hint");
 }

@@ -74,7 +74,7 @@ TEST_F(PlatformLabel, TheBackgroundIsTheParentsColourOwnColourOrNone) {
   EXPECT_FALSE(label->ParentColor());
   Settle();
   EXPECT_EQ(FormPixel(129, 33), clYellow);
-  Surface::WritePixel(Form->Surface(), 129, 33, clLime);
+  Form->Surface().SetPixel(129, 33, clLime);
   label->SetTransparent(true);
   EXPECT_FALSE(label->ControlStyle().Contains(csOpaque));
   Settle();

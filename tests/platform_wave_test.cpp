@@ -1,6 +1,7 @@
 // The sound service's decoding of wave files and their conversion to the device's format,
 // without a device, and the files the wave fuzzer found, each reproduced here.
 
+#include <SDL_audio.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

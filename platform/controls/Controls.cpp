@@ -1,7 +1,5 @@
 #include <BitmapControls/Controls.h>
 
-#include <SDL_surface.h>
-
 #include <algorithm>
 
 #include <BitmapControls/ControlHost.h>
@@ -200,7 +198,8 @@ TCanvas* TGraphicControl::Canvas() {
   if (!FInPaintCycle) {
     // Drawn outside the paint cycle: onto the form's surface where the control shows now.
     TCustomForm* form = Form();
-    SDL_Surface* surface = form && form->Visible() ? form->Surface() : nullptr;
+    TSurface* surface =
+        form && form->Visible() && !form->Surface().Empty() ? &form->Surface() : nullptr;
     TRect clip;
     const TPoint origin = FormOrigin();
     if (surface) {
@@ -223,8 +222,8 @@ void TGraphicControl::PaintDesignOutline(TCanvas& canvas) {
   canvas.Rectangle(0, 0, Width(), Height());
 }
 
-void TGraphicControl::PaintOn(SDL_Surface* surface, TPoint origin, const TRect& clip) {
-  FCanvas.Bind(surface, origin, clip);
+void TGraphicControl::PaintOn(TSurface& surface, TPoint origin, const TRect& clip) {
+  FCanvas.Bind(&surface, origin, clip);
   FCanvas.Pen = TPen{};
   FCanvas.Brush = TBrush{};
   FInPaintCycle = true;
@@ -427,7 +426,7 @@ void Subtract(const TRect& r, const TRect& hole, std::vector<TRect>& out) {
 
 }  // namespace
 
-void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip) {
   const TRect area = clip.Intersection(Bounds(origin.X, origin.Y, Width(), Height()));
   if (area.IsEmpty()) return;
 
@@ -460,7 +459,7 @@ void TWinControl::PaintTree(SDL_Surface* surface, TPoint origin, const TRect& cl
   }
   TCanvas canvas;
   for (const TRect& r : *background) {
-    canvas.Bind(surface, origin, r);
+    canvas.Bind(&surface, origin, r);
     PaintWindow(canvas);
   }
 

@@ -252,7 +252,7 @@ class TGraphicControl : public TControl {
   void PaintDesignOutline(TCanvas& canvas);
 
   // The platform's paint cycle: draws the control through a canvas bound for it.
-  void PaintOn(SDL_Surface* surface, TPoint origin, const TRect& clip);
+  void PaintOn(TSurface& surface, TPoint origin, const TRect& clip);
 
  private:
   TCanvas FCanvas;
@@ -276,10 +276,10 @@ class TWinControl : public TControl {
   virtual void PaintWindow(TCanvas& canvas);
   // The platform's paint cycle: background (except under opaque graphic children), graphic
   // children in order, then windowed children over them, all clipped to this control.
-  void PaintTree(SDL_Surface* surface, TPoint origin, const TRect& clip);
+  void PaintTree(TSurface& surface, TPoint origin, const TRect& clip);
   // The paint request of a windowed child, made only when the area being painted meets it:
   // PaintTree, unless the control acts around it.
-  virtual void WMPaint(SDL_Surface* surface, TPoint origin, const TRect& clip) {
+  virtual void WMPaint(TSurface& surface, TPoint origin, const TRect& clip) {
     PaintTree(surface, origin, clip);
   }
 

@@ -1,14 +1,11 @@
 #include <BitmapControls/Forms.h>
 
-#include <SDL_surface.h>
-
 #include <algorithm>
 
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/ControlHost.h>
 #include <BitmapControls/Scratch.h>
 #include <BitmapControls/Streaming.h>
-#include <BitmapControls/Surface.h>
 
 namespace bc {
 
@@ -64,7 +61,6 @@ TCustomForm::~TCustomForm() {
   std::erase(Forms(), this);
   if (FActiveForm == this) FActiveForm = nullptr;
   ControlHost().ControlGone(this);
-  Surface::Free(FSurface);
 }
 
 const std::vector<TCustomForm*>& TCustomForm::AllForms() {
@@ -90,7 +86,7 @@ void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
   height = bound(height, FConstraints.MinHeight, FConstraints.MaxHeight);
   const int oldW = ClientWidth(), oldH = ClientHeight();
   TWinControl::SetBounds(left, top, std::min(width, MaxSide), std::min(height, MaxSide));
-  if (ClientWidth() != oldW || ClientHeight() != oldH || !FSurface) ResizeSurface();
+  if (ClientWidth() != oldW || ClientHeight() != oldH || FSurface.Empty()) ResizeSurface();
   if (FShownOnBackend) Backend().FormChanged(*this);
 }
 
@@ -132,8 +128,9 @@ void TCustomForm::WindowClosed() {
 }
 
 void TCustomForm::ResizeSurface() {
-  Surface::Free(FSurface);
-  FSurface = Surface::Create(ClientWidth(), ClientHeight(), clBtnFace);
+  // The old pixels go first: a large form need not hold two surfaces at once.
+  FSurface = TSurface{};
+  FSurface = TSurface::Create(ClientWidth(), ClientHeight(), clBtnFace);
   FDirty.clear();
   FPresent.clear();
   Invalidate();
@@ -185,7 +182,7 @@ int TCustomForm::ShowModal() {
 
 void TCustomForm::InvalidateRect(const TRect& r) {
   TRect rect = r.Intersection(ClientRect());
-  if (rect.IsEmpty() || !FSurface) return;
+  if (rect.IsEmpty() || FSurface.Empty()) return;
   for (TRect& d : FDirty) {
     if (d.Contains(rect)) return;
     if (d.Intersects(rect)) {
@@ -217,7 +214,7 @@ void TCustomForm::PaintDirty() {
 }
 
 void TCustomForm::Update() {
-  if (Visible() && FSurface && !FDirty.empty()) PaintDirty();
+  if (Visible() && !FSurface.Empty() && !FDirty.empty()) PaintDirty();
 }
 
 bool TCustomForm::PaintAllPending() {
@@ -226,7 +223,7 @@ bool TCustomForm::PaintAllPending() {
   forms->assign(Forms().begin(), Forms().end());
   for (TCustomForm* f : *forms) {
     if (std::find(Forms().begin(), Forms().end(), f) == Forms().end()) continue;
-    if (f->Visible() && f->FSurface && !f->FDirty.empty()) {
+    if (f->Visible() && !f->FSurface.Empty() && !f->FDirty.empty()) {
       f->PaintDirty();
       painted = true;
     }
@@ -245,7 +242,7 @@ void TCustomForm::PresentAll() {
 
 bool TCustomForm::AnyPending() {
   return std::any_of(Forms().begin(), Forms().end(), [](const TCustomForm* f) {
-    return f->Visible() && f->FSurface && !f->FDirty.empty();
+    return f->Visible() && !f->FSurface.Empty() && !f->FDirty.empty();
   });
 }
 

@@ -9,9 +9,8 @@
 #include <BitmapControls/Canvas.h>
 #include <BitmapControls/Controls.h>
 #include <BitmapControls/Events.h>
+#include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
-
-struct SDL_Surface;
 
 namespace bc {
 
@@ -103,7 +102,9 @@ class TCustomForm : public TWinControl {
   void Update();
   void MarkPresented(const TRect& r);
   bool PaintPending() const { return !FDirty.empty(); }
-  SDL_Surface* Surface() const { return FSurface; }
+  // The client area's pixels; empty while the client area is.
+  TSurface& Surface() { return FSurface; }
+  const TSurface& Surface() const { return FSurface; }
   static bool PaintAllPending();
   static void PresentAll();
   static bool AnyPending();
@@ -157,7 +158,7 @@ class TCustomForm : public TWinControl {
   std::string FCaption;
   int32_t FPixelsPerInch = 96;
   int32_t FTextHeight = 13;
-  SDL_Surface* FSurface = nullptr;
+  TSurface FSurface;
   std::vector<TRect> FDirty;
   std::vector<TRect> FPresent;
   HWND FHandle = 0;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <BitmapControls/Surface.h>
-
 namespace bc {
 
 namespace {
@@ -11,10 +9,6 @@ namespace {
 constexpr int kPadX = 3;
 constexpr int kPadY = 1;
 }  // namespace
-
-THintWindow::~THintWindow() {
-  Surface::Free(FSurface);
-}
 
 void THintWindow::Activate(const std::string& text, TPoint pointer, const TRect& screen) {
   FText = text;
@@ -28,15 +22,14 @@ void THintWindow::Activate(const std::string& text, TPoint pointer, const TRect&
   x = std::max(x, screen.Left);
   y = std::max(y, screen.Top);
   FBounds = Bounds(x, y, w, h);
-  Surface::Free(FSurface);
-  FSurface = Surface::Create(w, h, Color);
+  FSurface = TSurface::Create(w, h, Color);
   Paint();
 }
 
 void THintWindow::Paint() {
-  if (!FSurface) return;
+  if (FSurface.Empty()) return;
   TCanvas canvas;
-  canvas.Bind(FSurface, {0, 0}, Rect(0, 0, FBounds.Width(), FBounds.Height()));
+  canvas.Bind(&FSurface, {0, 0}, Rect(0, 0, FBounds.Width(), FBounds.Height()));
   canvas.Font = Font;
   canvas.Brush.Color = Color;
   canvas.Pen.Color = clWindowFrame;

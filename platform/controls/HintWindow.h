@@ -5,16 +5,14 @@
 #include <string>
 
 #include <BitmapControls/Canvas.h>
+#include <BitmapControls/Surface.h>
 #include <BitmapControls/Types.h>
-
-struct SDL_Surface;
 
 namespace bc {
 
 class THintWindow {
  public:
   THintWindow() { Font.Color = clInfoText; }
-  ~THintWindow();
   THintWindow(const THintWindow&) = delete;
   THintWindow& operator=(const THintWindow&) = delete;
 
@@ -27,7 +25,7 @@ class THintWindow {
   const std::string& Text() const { return FText; }
   // Where the window lies on the screen.
   const TRect& BoundsRect() const { return FBounds; }
-  SDL_Surface* Surface() const { return FSurface; }
+  const TSurface& Surface() const { return FSurface; }
 
   TColor Color = clInfoBk;
   // In clInfoText unless set otherwise.
@@ -37,7 +35,7 @@ class THintWindow {
   void Paint();
   std::string FText;
   TRect FBounds;
-  SDL_Surface* FSurface = nullptr;
+  TSurface FSurface;
 };
 
 }  // namespace bc

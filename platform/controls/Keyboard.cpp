@@ -124,7 +124,7 @@ void TCustomForm::PaintFocusRect(const TRect& area) {
   const TRect clip = VisibleBounds(c).Intersection(area);
   if (clip.IsEmpty() || c.Width() < 3 || c.Height() < 3) return;
   TCanvas canvas;
-  canvas.Bind(FSurface, c.FormOrigin(), clip);
+  canvas.Bind(&FSurface, c.FormOrigin(), clip);
   // Every other pixel inverted, so that the outline shows on any picture.
   const int right = c.Width() - 2, bottom = c.Height() - 2;
   const auto dot = [&canvas](int x, int y) {

@@ -4,10 +4,10 @@
 #include <SDL_surface.h>
 
 #include <cstring>
+#include <utility>
 
 #include <BitmapControls/ByteOrder.h>
 #include <BitmapControls/PictureLimits.h>
-#include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
 
 namespace bc {
@@ -60,7 +60,7 @@ uint32_t CheckHeaderAgainstSize(const TBinary& b) {
   return bits;
 }
 
-SDL_Surface* Decode(const TBinary& bytes, bool& monochrome) {
+TSurface Decode(const TBinary& bytes, bool& monochrome) {
   const uint32_t bits = CheckHeaderAgainstSize(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* decoded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
@@ -77,7 +77,7 @@ SDL_Surface* Decode(const TBinary& bytes, bool& monochrome) {
     for (int x = 0; x < converted->w; ++x)
       row[x] |= 0xFF000000u;
   }
-  return converted;
+  return TSurface::Adopt(converted);
 }
 
 // An SDL stream that appends to a byte vector.
@@ -108,17 +108,12 @@ TBitmap::TBitmap() {
   FCanvas.OnChange = [this](TObject*) { CanvasChanged(); };
 }
 
-TBitmap::~TBitmap() {
-  Surface::Free(FSurface);
-}
-
-void TBitmap::Replace(SDL_Surface* surface, bool monochrome) {
-  Surface::Free(FSurface);
-  FSurface = surface;
-  FWidth = surface ? surface->w : 0;
-  FHeight = surface ? surface->h : 0;
+void TBitmap::Replace(TSurface surface, bool monochrome) {
+  FSurface = std::move(surface);
+  FWidth = FSurface.Width();
+  FHeight = FSurface.Height();
   FMonochrome = monochrome;
-  FCanvas.Bind(FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
+  FCanvas.Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -128,14 +123,14 @@ void TBitmap::SetSize(int width, int height) {
   // A bitmap made is bounded as a loaded one is: a control of absurd size cannot have gigabytes
   // allocated for the canvas of its hit test.
   if (!PictureSizeAllowed(width, height)) throw EOutOfResources("Out of system resources");
-  SDL_Surface* resized = Surface::Create(width, height);
-  if (width > 0 && height > 0 && !resized) throw EOutOfResources("Out of system resources");
-  if (resized && FSurface) {
-    SDL_Rect keep{0, 0, std::min(width, FSurface->w), std::min(height, FSurface->h)};
-    SDL_BlitSurface(FSurface, &keep, resized, &keep);
+  TSurface resized = TSurface::Create(width, height);
+  if (width > 0 && height > 0 && resized.Empty()) throw EOutOfResources("Out of system resources");
+  if (!resized.Empty() && !FSurface.Empty()) {
+    SDL_Rect keep{0, 0, std::min(width, FSurface.Width()), std::min(height, FSurface.Height())};
+    SDL_BlitSurface(FSurface.Native<SDL_Surface>(), &keep, resized.Native<SDL_Surface>(), &keep);
   }
   const bool monochrome = FMonochrome;
-  Replace(resized, monochrome);
+  Replace(std::move(resized), monochrome);
   // A bitmap with one side 0 keeps that side's size so that setting the other side later works.
   FWidth = width;
   FHeight = height;
@@ -143,9 +138,9 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 int TBitmap::Alpha(int x, int y) const {
-  if (!FSurface || x < 0 || y < 0 || x >= FSurface->w || y >= FSurface->h) return -1;
-  const auto* row =
-      static_cast<const uint8_t*>(FSurface->pixels) + static_cast<ptrdiff_t>(y) * FSurface->pitch;
+  if (x < 0 || y < 0 || x >= FSurface.Width() || y >= FSurface.Height()) return -1;
+  const SDL_Surface* s = FSurface.Native<SDL_Surface>();
+  const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
   return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
 }
 
@@ -156,7 +151,7 @@ TColor TBitmap::TransparentColor() const {
   else if (FMonochrome)
     c = clWhite;
   else
-    c = Surface::ReadPixel(FSurface, 0, FHeight - 1);
+    c = FSurface.Pixel(0, FHeight - 1);
   return c | PaletteRelativeFlag;
 }
 
@@ -169,12 +164,12 @@ void TBitmap::SetTransparentColor(TColor value) {
 
 void TBitmap::LoadFromBytes(const TBinary& bytes) {
   bool monochrome = false;
-  SDL_Surface* s = Decode(bytes, monochrome);
-  ReplaceLoaded(s, monochrome);
+  TSurface decoded = Decode(bytes, monochrome);
+  ReplaceLoaded(std::move(decoded), monochrome);
 }
 
-void TBitmap::ReplaceLoaded(SDL_Surface* surface, bool monochrome) {
-  Replace(surface, monochrome);
+void TBitmap::ReplaceLoaded(TSurface surface, bool monochrome) {
+  Replace(std::move(surface), monochrome);
   FTransparentMode = tmAuto;
   FTransparentColor = clDefault;
   Changed();
@@ -182,8 +177,9 @@ void TBitmap::ReplaceLoaded(SDL_Surface* surface, bool monochrome) {
 
 TBinary TBitmap::SaveToBytes() const {
   TBinary out;
-  if (!FSurface) return out;
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(FSurface, SDL_PIXELFORMAT_BGR24, 0);
+  if (FSurface.Empty()) return out;
+  SDL_Surface* rgb =
+      SDL_ConvertSurfaceFormat(FSurface.Native<SDL_Surface>(), SDL_PIXELFORMAT_BGR24, 0);
   if (!rgb) throw EOutOfResources("Out of system resources");
   size_t pos = 0;
   SDL_RWops* rw = SDL_AllocRW();
@@ -216,14 +212,14 @@ void TBitmap::Assign(const TPersistent* Source) {
   const auto* from = dynamic_cast<const TBitmap*>(Source);
   if (!from) {
     if (Source) TGraphic::Assign(Source);
-    Replace(nullptr, false);
+    Replace(TSurface{}, false);
     Changed();
     return;
   }
   if (from == this) return;
-  SDL_Surface* copy = Surface::Duplicate(from->FSurface);
-  if (from->FSurface && !copy) throw EOutOfResources("Out of system resources");
-  Replace(copy, from->FMonochrome);
+  TSurface copy = from->FSurface.Duplicate();
+  if (!from->FSurface.Empty() && copy.Empty()) throw EOutOfResources("Out of system resources");
+  Replace(std::move(copy), from->FMonochrome);
   FWidth = from->FWidth;
   FHeight = from->FHeight;
   FTransparentMode = from->FTransparentMode;
@@ -233,7 +229,7 @@ void TBitmap::Assign(const TPersistent* Source) {
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
-  if (!FSurface) return;
+  if (FSurface.Empty()) return;
   TColor key = clNone;
   if (Transparent()) {
     const TColor c = TransparentColor();

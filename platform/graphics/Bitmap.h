@@ -7,8 +7,7 @@
 #include <BitmapControls/Canvas.h>
 #include <BitmapControls/Colors.h>
 #include <BitmapControls/Graphic.h>
-
-struct SDL_Surface;
+#include <BitmapControls/Surface.h>
 
 namespace bc {
 
@@ -17,13 +16,12 @@ enum TTransparentMode { tmAuto, tmFixed };
 class TBitmap : public TGraphic {
  public:
   TBitmap();
-  ~TBitmap() override;
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
   const char* ClassName() const override { return "TBitmap"; }
   void Assign(const TPersistent* Source) override;
 
-  bool Empty() const override { return FSurface == nullptr; }
+  bool Empty() const override { return FSurface.Empty(); }
   int Width() const override { return FWidth; }
   int Height() const override { return FHeight; }
   // Keeps the pixels that still fit; new ones are white.
@@ -52,19 +50,19 @@ class TBitmap : public TGraphic {
   // colour are left out.
   void Draw(TCanvas& canvas, const TRect& rect) override;
 
-  SDL_Surface* Surface() const { return FSurface; }
+  const TSurface& Surface() const { return FSurface; }
 
  protected:
   // Takes over surface (in the format of Surface.h) as the bitmap's pixels.
-  void Replace(SDL_Surface* surface, bool monochrome);
+  void Replace(TSurface surface, bool monochrome);
   // The same for the pixels of a file just read: the transparent colour starts automatic, and
   // the bitmap has changed.
-  void ReplaceLoaded(SDL_Surface* surface, bool monochrome);
+  void ReplaceLoaded(TSurface surface, bool monochrome);
 
  private:
   void CanvasChanged() { Changed(); }
 
-  SDL_Surface* FSurface = nullptr;
+  TSurface FSurface;
   int FWidth = 0;
   int FHeight = 0;
   bool FMonochrome = false;

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include <BitmapControls/Graphic.h>
-#include <BitmapControls/Surface.h>
 
 namespace bc {
 
@@ -20,19 +19,21 @@ void TFont::Assign(const TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
-void TCanvas::Bind(SDL_Surface* surface, TPoint origin, const TRect& clip) {
-  FSurface = surface;
+void TCanvas::Bind(TSurface* surface, TPoint origin, const TRect& clip) {
+  FSurface = surface && !surface->Empty() ? surface : nullptr;
   FOrigin = origin;
-  FClip = surface ? clip.Intersection(Rect(0, 0, surface->w, surface->h)) : TRect{};
+  FClip = FSurface ? clip.Intersection(FSurface->BoundsRect()) : TRect{};
 }
 
 namespace {
 
 // Nearest-pixel scaling of the visible part of d, each pixel sampled at its centre against the
 // whole of d, so that a clipped paint gives the same pixels as a full one. Source pixels outside
-// the source surface are not read; their destination pixels stay as they were.
-void StretchNearest(SDL_Surface* src, const TRect& s, SDL_Surface* dst, const TRect& d,
-                    const TRect& visible, bool keyed, uint32_t key) {
+// the source surface are not read; their destination pixels stay as they were. Inlined into
+// BlitFrom, its loops compile to code half as fast again.
+[[gnu::noinline]] void StretchNearest(SDL_Surface* src, const TRect& s, SDL_Surface* dst,
+                                      const TRect& d, const TRect& visible, bool keyed,
+                                      uint32_t key) {
   const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
   const int64_t srcWidth = src->w, srcHeight = src->h;
   const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
@@ -102,41 +103,46 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
 
 }  // namespace
 
-void TCanvas::BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest, TColor colorKey) {
-  if (!FSurface || !src || srcRect.IsEmpty() || dest.IsEmpty() || FClip.IsEmpty()) return;
+void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect& dest,
+                       TColor colorKey) {
+  if (!FSurface || source.Empty() || srcRect.IsEmpty() || dest.IsEmpty() || FClip.IsEmpty()) return;
+  SDL_Surface* src = source.Native<SDL_Surface>();
+  SDL_Surface* dst = FSurface->Native<SDL_Surface>();
+  // The surface bound may have been replaced by a smaller one since.
+  const TRect clip = FClip.Intersection(FSurface->BoundsRect());
   const TRect target = dest.Offset(FOrigin.X, FOrigin.Y);
   const bool keyed = colorKey != clNone;
-  const uint32_t key = Surface::MapColor(colorKey & 0xFFFFFF);
+  const uint32_t key = TSurface::MapColor(colorKey & 0xFFFFFF);
   const bool scaled = srcRect.Width() != target.Width() || srcRect.Height() != target.Height();
   if (scaled && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      FSurface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      dst->format->format == SDL_PIXELFORMAT_ARGB8888) {
     // SDL clips a scaled destination by cutting the source rectangle to whole pixels and
     // scaling that part again, so a partial repaint would not match a full one.
-    const TRect visible = target.Intersection(FClip);
+    const TRect visible = target.Intersection(clip);
     if (visible.IsEmpty()) return;
-    StretchNearest(src, srcRect, FSurface, target, visible, keyed, key & 0xFFFFFFu);
+    StretchNearest(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu);
     Changed();
     return;
   }
   if (!scaled && !keyed && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      FSurface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(src)) {
-    CopyPixels(src, srcRect, FSurface, {target.Left, target.Top}, FClip);
+      dst->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(src)) {
+    CopyPixels(src, srcRect, dst, {target.Left, target.Top}, clip);
     Changed();
     return;
   }
-  SDL_Rect s = Surface::ToSdl(srcRect);
-  SDL_Rect d = Surface::ToSdl(target);
-  SDL_Rect clip = Surface::ToSdl(FClip);
-  SDL_SetClipRect(FSurface, &clip);
+  SDL_Rect s{srcRect.Left, srcRect.Top, srcRect.Width(), srcRect.Height()};
+  SDL_Rect d{target.Left, target.Top, target.Width(), target.Height()};
+  SDL_Rect sdlClip{clip.Left, clip.Top, clip.Width(), clip.Height()};
+  SDL_SetClipRect(dst, &sdlClip);
   if (keyed) SDL_SetColorKey(src, SDL_TRUE, key);
   // SDL clips the source rectangle to the source surface and moves the destination with it,
   // so nothing outside the source is read.
   if (!scaled)
-    SDL_BlitSurface(src, &s, FSurface, &d);
+    SDL_BlitSurface(src, &s, dst, &d);
   else
-    SDL_BlitScaled(src, &s, FSurface, &d);
+    SDL_BlitScaled(src, &s, dst, &d);
   if (keyed) SDL_SetColorKey(src, SDL_FALSE, 0);
-  SDL_SetClipRect(FSurface, nullptr);
+  SDL_SetClipRect(dst, nullptr);
   Changed();
 }
 
@@ -147,7 +153,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
   const TRect readable = inSurface.Intersection(source.FClip);
   if (readable.IsEmpty() || dest.IsEmpty()) return;
   if (readable == inSurface) {
-    BlitFrom(source.FSurface, inSurface, dest, clNone);
+    BlitFrom(*source.FSurface, inSurface, dest, clNone);
     return;
   }
   // Scale the destination with the part of the source that may be read.
@@ -157,7 +163,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
                    dest.Top + static_cast<int>((readable.Top - inSurface.Top) * sy),
                    dest.Left + static_cast<int>((readable.Right - inSurface.Left) * sx),
                    dest.Top + static_cast<int>((readable.Bottom - inSurface.Top) * sy)};
-  BlitFrom(source.FSurface, readable, part, clNone);
+  BlitFrom(*source.FSurface, readable, part, clNone);
 }
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
@@ -173,20 +179,20 @@ void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
 TColor TCanvas::Pixels(int x, int y) const {
   const TPoint p{x + FOrigin.X, y + FOrigin.Y};
   if (!FClip.Contains(p)) return CLR_INVALID;
-  return Surface::ReadPixel(FSurface, p.X, p.Y);
+  return FSurface->Pixel(p.X, p.Y);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
   const TPoint p{x + FOrigin.X, y + FOrigin.Y};
   if (!FClip.Contains(p)) return;
-  Surface::WritePixel(FSurface, p.X, p.Y, color);
+  FSurface->SetPixel(p.X, p.Y, color);
   Changed();
 }
 
 void TCanvas::FillSurfaceRect(const TRect& canvasRect, TColor color) {
   const TRect r = canvasRect.Offset(FOrigin.X, FOrigin.Y).Intersection(FClip);
   if (!FSurface || r.IsEmpty()) return;
-  Surface::Fill(FSurface, r, Surface::MapColor(color));
+  FSurface->Fill(r, color);
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -234,7 +240,7 @@ bool TCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     for (int i = 0; i < length; ++i) {
       if (segment % 2 == 0) {
         const TPoint p{x1 + dx * i + FOrigin.X, y1 + dy * i + FOrigin.Y};
-        if (FClip.Contains(p)) Surface::WritePixel(FSurface, p.X, p.Y, Pen.Color);
+        if (FClip.Contains(p)) FSurface->SetPixel(p.X, p.Y, Pen.Color);
       }
       if (--left == 0) {
         segment = (segment + 1) % count;
@@ -262,7 +268,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!FSurface || text.empty()) return;
   if (Brush.Style != bsClear)
     FillSurfaceRect(Bounds(x, y, TextWidth(text), TextHeight(text)), Brush.Color);
-  Fonts::Draw(FSurface, FClip, x + FOrigin.X, y + FOrigin.Y, Font.Name, Font.Height, Font.Style,
+  Fonts::Draw(*FSurface, FClip, x + FOrigin.X, y + FOrigin.Y, Font.Name, Font.Height, Font.Style,
               Font.Color, text);
   Changed();
 }

@@ -9,9 +9,8 @@
 #include <BitmapControls/Colors.h>
 #include <BitmapControls/Events.h>
 #include <BitmapControls/Fonts.h>
+#include <BitmapControls/Surface.h>
 #include <BitmapControls/Types.h>
-
-struct SDL_Surface;
 
 namespace bc {
 
@@ -78,15 +77,16 @@ class TCanvas : public TPersistent {
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 
-  // Platform: where this canvas draws. Origin and clip are in surface coordinates.
-  void Bind(SDL_Surface* surface, TPoint origin, const TRect& clip);
-  SDL_Surface* Surface() const { return FSurface; }
+  // Platform: where this canvas draws, held but not owned; null or empty draws nothing. Origin
+  // and clip are in surface coordinates.
+  void Bind(TSurface* surface, TPoint origin, const TRect& clip);
+  TSurface* Surface() const { return FSurface; }
   TPoint Origin() const { return FOrigin; }
   // The clip rectangle in canvas coordinates.
   TRect ClipRect() const { return FClip.Offset(-FOrigin.X, -FOrigin.Y); }
   // Copies src's rectangle of surface pixels into dest (canvas coordinates), scaled when the
   // sizes differ, leaving out pixels of colorKey when it is not clNone.
-  void BlitFrom(SDL_Surface* src, const TRect& srcRect, const TRect& dest, TColor colorKey);
+  void BlitFrom(const TSurface& src, const TRect& srcRect, const TRect& dest, TColor colorKey);
 
  protected:
   void Changed() {
@@ -98,7 +98,7 @@ class TCanvas : public TPersistent {
   // Line without the change notification; false when nothing was drawn.
   bool DrawLine(int x1, int y1, int x2, int y2);
 
-  SDL_Surface* FSurface = nullptr;
+  TSurface* FSurface = nullptr;
   TPoint FOrigin;
   TRect FClip;
 };

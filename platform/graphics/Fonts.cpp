@@ -105,8 +105,9 @@ TTextExtent Measure(const std::string& family, int height, TFontStyles style,
   return e;
 }
 
-void Draw(SDL_Surface* target, const TRect& clip, int x, int y, const std::string& family,
-          int height, TFontStyles style, TColor color, const std::string& text) {
+void Draw(TSurface& surface, const TRect& clip, int x, int y, const std::string& family, int height,
+          TFontStyles style, TColor color, const std::string& text) {
+  SDL_Surface* target = surface.Native<SDL_Surface>();
   if (!target || text.empty()) return;
   TTF_Font* font = Cache().Get(family, height, style);
   if (!font) return;
@@ -116,7 +117,7 @@ void Draw(SDL_Surface* target, const TRect& clip, int x, int y, const std::strin
       TTF_RenderUTF8_Blended(font, text.c_str(), fg), &SDL_FreeSurface);
   if (!glyphs) return;
   SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
-  SDL_Rect sdlClip = Surface::ToSdl(clip);
+  SDL_Rect sdlClip{clip.Left, clip.Top, clip.Width(), clip.Height()};
   SDL_SetClipRect(target, &sdlClip);
   SDL_Rect dest{x, y, glyphs->w, glyphs->h};
   SDL_BlitSurface(glyphs.get(), nullptr, target, &dest);

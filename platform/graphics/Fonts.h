@@ -5,9 +5,8 @@
 #include <string>
 
 #include <BitmapControls/Colors.h>
+#include <BitmapControls/Surface.h>
 #include <BitmapControls/Types.h>
-
-struct SDL_Surface;
 
 namespace bc {
 
@@ -26,8 +25,8 @@ struct TTextExtent {
 TTextExtent Measure(const std::string& family, int height, TFontStyles style,
                     const std::string& text);
 // Draws text with its top-left at (x, y) on target, clipped to clip (surface coordinates).
-void Draw(SDL_Surface* target, const TRect& clip, int x, int y, const std::string& family,
-          int height, TFontStyles style, TColor color, const std::string& text);
+void Draw(TSurface& target, const TRect& clip, int x, int y, const std::string& family, int height,
+          TFontStyles style, TColor color, const std::string& text);
 
 }  // namespace Fonts
 

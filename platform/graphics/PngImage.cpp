@@ -157,14 +157,14 @@ void TPngImage::LoadFromBytes(const TBinary& bytes) {
   }
   SDL_Surface* pixels = ToOurFormat(decoded);
   if (!pixels) throw Invalid(FFormat);
-  ReplaceLoaded(pixels, false);
+  ReplaceLoaded(TSurface::Adopt(pixels), false);
 }
 
 TBinary TPngImage::SaveToBytes() const {
   TBinary out;
   if (Empty()) return out;
   SDL_RWops* rw = WriteStream(out);
-  if (!rw || IMG_SavePNG_RW(Surface(), rw, 1) != 0)
+  if (!rw || IMG_SavePNG_RW(Surface().Native<SDL_Surface>(), rw, 1) != 0)
     throw EOutOfResources("Out of system resources");
   return out;
 }
@@ -193,7 +193,7 @@ TImageFrames LoadImageFrames(const std::string& fileName) {
       throw invalid();
     }
     auto frame = std::make_unique<TPngImage>();
-    frame->ReplaceLoaded(pixels, false);
+    frame->ReplaceLoaded(TSurface::Adopt(pixels), false);
     result.Frames.push_back(std::move(frame));
     result.Delays.push_back(animation->delays ? animation->delays[i] : 0);
   }

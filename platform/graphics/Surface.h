@@ -3,31 +3,61 @@
 // blit copies pixels and a colour key compares red, green and blue only.
 
 #include <cstdint>
+#include <utility>
 
 #include <BitmapControls/Colors.h>
 #include <BitmapControls/Types.h>
 
-struct SDL_Surface;
-struct SDL_Rect;
-
 namespace bc {
 
-namespace Surface {
+// Owns its pixels and moves, never copies (Duplicate makes a copy on purpose). An empty surface
+// has no pixels and a size of 0 x 0.
+class TSurface {
+ public:
+  TSurface() = default;
+  ~TSurface();
+  TSurface(TSurface&& other) noexcept
+      : FNative(std::exchange(other.FNative, nullptr)),
+        FWidth(std::exchange(other.FWidth, 0)),
+        FHeight(std::exchange(other.FHeight, 0)) {}
+  TSurface& operator=(TSurface&& other) noexcept;
+  TSurface(const TSurface&) = delete;
+  TSurface& operator=(const TSurface&) = delete;
 
-// A w x h surface filled with fill; null when w or h is not positive or memory is short.
-SDL_Surface* Create(int w, int h, TColor fill = clWhite);
-SDL_Surface* Duplicate(const SDL_Surface* s);
-void Free(SDL_Surface* s);
-uint32_t MapColor(TColor c);
-TColor UnmapPixel(uint32_t pixel);
-// CLR_INVALID outside the surface.
-TColor ReadPixel(const SDL_Surface* s, int x, int y);
-void WritePixel(SDL_Surface* s, int x, int y, TColor c);
-SDL_Rect ToSdl(const TRect& r);
-// Sets the pixels of r (inside the surface) to pixel. SDL's own fill writes past the cache,
-// which makes the next read or copy of those pixels wait for memory.
-void Fill(SDL_Surface* s, const TRect& r, uint32_t pixel);
+  // A w x h surface filled with fill; empty when w or h is not positive or memory is short.
+  static TSurface Create(int w, int h, TColor fill = clWhite);
+  // A copy of the pixels; empty when this one is or memory is short.
+  TSurface Duplicate() const;
 
-}  // namespace Surface
+  bool Empty() const { return FNative == nullptr; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  TRect BoundsRect() const { return Rect(0, 0, Width(), Height()); }
+  // An RGB colour; CLR_INVALID outside the surface.
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor c);
+  // Sets the pixels of r that lie inside the surface. SDL's own fill writes past the cache,
+  // which makes the next read or copy of those pixels wait for memory.
+  void Fill(const TRect& r, TColor c);
+
+  // A colour as a pixel of these surfaces, and back.
+  static uint32_t MapColor(TColor c);
+  static TColor UnmapPixel(uint32_t pixel);
+
+  // The one way to the native surface behind, SDL's surface structure: only the .cpp files of
+  // the graphics classes and of the desktop backend include SDL and name that type here. Adopt
+  // takes over a native surface in the format above (null gives an empty surface).
+  template <class TNative>
+  TNative* Native() const {
+    return static_cast<TNative*>(FNative);
+  }
+  static TSurface Adopt(void* native);
+
+ private:
+  void* FNative = nullptr;
+  // Kept beside the handle: a native surface never changes its size.
+  int FWidth = 0;
+  int FHeight = 0;
+};
 
 }  // namespace bc

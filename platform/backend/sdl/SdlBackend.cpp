@@ -9,8 +9,8 @@
 #include <memory>
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/Forms.h>
 #include <BitmapControls/HintWindow.h>
-#include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
 #include <BitmapControls/WaveDecoder.h>
 
@@ -391,14 +391,14 @@ void TSdlBackend::PresentWhole(TCustomForm& form) {
 
 void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
   auto it = FWindows.find(&form);
-  SDL_Surface* source = form.Surface();
+  SDL_Surface* source = form.Surface().Native<SDL_Surface>();
   if (it == FWindows.end() || !source) return;
   SDL_Surface* target = SDL_GetWindowSurface(it->second.Window);
   if (!target) return;
   std::vector<SDL_Rect> done;
   done.reserve(rects.size());
   for (const TRect& r : rects) {
-    SDL_Rect src = Surface::ToSdl(r);
+    SDL_Rect src{r.Left, r.Top, r.Width(), r.Height()};
     SDL_Rect dst = src;
     // The form's surface has no blending, so this copies (and converts to the window's format).
     if (SDL_BlitSurface(source, &src, target, &dst) == 0 && dst.w > 0 && dst.h > 0)
@@ -435,8 +435,8 @@ void TSdlBackend::ShowHintWindow(const THintWindow& hint) {
 
 void TSdlBackend::PresentHint() {
   SDL_Surface* target = FHintWindow ? SDL_GetWindowSurface(FHintWindow) : nullptr;
-  if (!target || !FHint || !FHint->Surface()) return;
-  SDL_BlitSurface(FHint->Surface(), nullptr, target, nullptr);
+  if (!target || !FHint || FHint->Surface().Empty()) return;
+  SDL_BlitSurface(FHint->Surface().Native<SDL_Surface>(), nullptr, target, nullptr);
   SDL_UpdateWindowSurface(FHintWindow);
 }
 

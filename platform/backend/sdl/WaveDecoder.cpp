@@ -1,5 +1,8 @@
 #include <BitmapControls/WaveDecoder.h>
 
+#include <SDL_audio.h>
+#include <SDL_rwops.h>
+
 #include <climits>
 
 namespace bc {
@@ -44,13 +47,13 @@ constexpr int kMaxRate = 384000;
 // What one converted sound may take: minutes of sound in any device format.
 constexpr uint64_t kMaxConvertedBytes = uint64_t{256} << 20;
 
-bool ConversionFits(const SDL_AudioSpec& source, Uint32 length, const SDL_AudioSpec& device) {
-  if (source.freq < kMinRate || source.freq > kMaxRate || device.freq <= 0) return false;
-  const uint64_t sourceFrame = SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels;
+bool ConversionFits(const TWave& source, const SDL_AudioSpec& device) {
+  if (source.Freq < kMinRate || source.Freq > kMaxRate || device.freq <= 0) return false;
+  const uint64_t sourceFrame = SDL_AUDIO_BITSIZE(source.Format) / 8 * source.Channels;
   const uint64_t deviceFrame = SDL_AUDIO_BITSIZE(device.format) / 8 * device.channels;
   if (sourceFrame == 0 || deviceFrame == 0) return false;
-  const uint64_t frames = length / sourceFrame * static_cast<uint64_t>(device.freq) /
-                          static_cast<uint64_t>(source.freq);
+  const uint64_t frames = source.Length / sourceFrame * static_cast<uint64_t>(device.freq) /
+                          static_cast<uint64_t>(source.Freq);
   return (frames + 1) * deviceFrame <= kMaxConvertedBytes;
 }
 
@@ -62,22 +65,25 @@ bool LoadWave(SDL_RWops* rw, TWave& wave) {
     SDL_RWclose(rw);
     return false;
   }
+  SDL_AudioSpec spec{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &wave.Audio, &samples, &length)) return false;
-  wave.Samples.reset(samples);
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) return false;
+  wave.Samples = {samples, SDL_FreeWAV};
+  wave.Format = spec.format;
+  wave.Channels = spec.channels;
+  wave.Freq = spec.freq;
   wave.Length = length;
   return length > 0;
 }
 
 bool ConvertWave(const TWave& wave, const SDL_AudioSpec& device, std::vector<uint8_t>& out) {
   out.clear();
-  if (!wave.Samples || wave.Length == 0 || wave.Length > INT_MAX ||
-      !ConversionFits(wave.Audio, wave.Length, device))
+  if (!wave.Samples || wave.Length == 0 || wave.Length > INT_MAX || !ConversionFits(wave, device))
     return false;
   const std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
-      SDL_NewAudioStream(wave.Audio.format, wave.Audio.channels, wave.Audio.freq, device.format,
-                         device.channels, device.freq),
+      SDL_NewAudioStream(wave.Format, wave.Channels, wave.Freq, device.format, device.channels,
+                         device.freq),
       SDL_FreeAudioStream);
   if (!stream ||
       SDL_AudioStreamPut(stream.get(), wave.Samples.get(), static_cast<int>(wave.Length)) != 0 ||

@@ -2,21 +2,25 @@
 // The sound service's decoding of a wave file and its conversion to the audio device's format,
 // apart from the device, so that any file's bytes can be put through it without sound hardware.
 
-#include <SDL_audio.h>
-#include <SDL_rwops.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+// SDL's own types, declared only: SDL's headers stay in the .cpp files that use them.
+struct SDL_AudioSpec;
+struct SDL_RWops;
+
 namespace bc {
 
-// A wave file as SDL decodes it: the samples in the file's own format.
+// A wave file as SDL decodes it: the samples in the file's own format (Format is an
+// SDL_AudioFormat), freed the way SDL allocated them.
 struct TWave {
-  SDL_AudioSpec Audio{};
-  std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> Samples{nullptr, SDL_FreeWAV};
-  Uint32 Length = 0;
+  uint16_t Format = 0;
+  uint8_t Channels = 0;
+  int Freq = 0;
+  std::unique_ptr<uint8_t, void (*)(uint8_t*)> Samples{nullptr, nullptr};
+  uint32_t Length = 0;
 };
 
 // Decodes the stream, which is closed; false when it is no wave file SDL can decode or it holds
