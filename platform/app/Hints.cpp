@@ -27,8 +27,8 @@ void TApplication::UpdateHintWindow() {
   TControl* target = PopupHintOf(FMouseControl).empty() ? nullptr : FMouseControl;
   if (target == FHintControl) return;
   const uint64_t now = Backend().Now();
-  // Passing from one hint to the next shows the next at once.
-  // A clock of another backend may have started again below the time noted.
+  // Passing from one hint to the next shows the next at once (the clock of another backend may
+  // have started again below the time noted).
   const bool shortPause = FHintShown || (FHintHiddenAt && now >= FHintHiddenAt &&
                                          now <= FHintHiddenAt + FHintShortPause);
   HideHintWindow();
