@@ -53,6 +53,7 @@ void TBtnAni::SetEnabled(bool Value) {
   const bool changed = Value != FEnabled;
   StopAnimation();
   FEnabled = Value;
+  if (changed) Announce(*this, acStates);
   // While highlighted the frame in place stays until the next resting frame.
   if (FHighlighted) return;
   SetFrame(RestFrame());
@@ -67,6 +68,7 @@ void TBtnAni::SetChecked(bool Value) {
   SetFrame(Value ? ckChecked : ckUnchecked);
   FChecked = Value;
   Refresh();
+  Announce(*this, acStates);
   if (!FHintOn.empty() && !FHintOff.empty()) SetHint(Value ? FHintOn : FHintOff);
   UpdateGroup();
 }
@@ -177,8 +179,7 @@ void TBtnAni::KeyDown(uint16_t& Key, TShiftState Shift) {
       return;
     case VK_RETURN:
       Key = 0;
-      PressClick(nullptr);
-      ReleaseClick(nullptr);
+      KeyClick();
       return;
     case VK_LEFT:
     case VK_UP:
@@ -187,8 +188,7 @@ void TBtnAni::KeyDown(uint16_t& Key, TShiftState Shift) {
       if (TBtnAni* next = NextInGroup(Key == VK_RIGHT || Key == VK_DOWN)) {
         Key = 0;
         if (next == this || !next->SetFocus()) return;
-        next->PressClick(nullptr);
-        next->ReleaseClick(nullptr);
+        next->KeyClick();
       }
       return;
     default:
@@ -213,6 +213,24 @@ void TBtnAni::DoExit() {
   FSpaceDown = false;
   FPressed = false;
   if (FBtnType == bbBtn && FEnabled && !SelectedInGroup()) ShowRestFrame();
+}
+
+bool TBtnAni::AccessibleClick() {
+  if (!FEnabled) return false;
+  KeyClick();
+  return true;
+}
+
+void TBtnAni::DescribeAccessible(TAccessible& info) const {
+  TImageAni::DescribeAccessible(info);
+  info.Role = FBtnType == bbChkBox ? arCheckBox : arPushButton;
+  // A button without a hint would be read as nothing at all; its component name says which.
+  if (IsBlankStr(info.Name)) info.Name = Name();
+  // The platform's enabled flag stays on; the button's own one counts.
+  if (!FEnabled) info.States.Exclude(asEnabled);
+  if (Checked()) info.States.Include(asChecked);
+  if (FDown) info.States.Include(asPressed);
+  info.Clickable = true;
 }
 
 TBtnAni* TBtnAni::NextInGroup(bool Forward) {
@@ -280,6 +298,7 @@ void TBtnAni::SetDown(bool Value) {
     SetFrame(plPressed);
   else
     ShowRestFrame();
+  Announce(*this, acStates);
   UpdateGroup();
 }
 

@@ -59,6 +59,7 @@ class TBtnAni : public TImageAni {
  public:
   explicit TBtnAni(TComponent* AOwner);
   const char* ClassName() const override { return "TBtnAni"; }
+  void DescribeAccessible(TAccessible& info) const override;
   static const TPropList& ClassProperties();
   const TPropList& PublishedProperties() const override { return ClassProperties(); }
 
@@ -111,6 +112,8 @@ class TBtnAni : public TImageAni {
   void KeyUp(uint16_t& Key, TShiftState Shift) override;
   // A press of Space ends without a click when the focus leaves.
   void DoExit() override;
+  // Enter's click; false on a disabled button, which ignores it.
+  bool AccessibleClick() override;
 
  protected:
   void CMMouseEnter(TMessage& Message) override;
@@ -139,6 +142,11 @@ class TBtnAni : public TImageAni {
   };
   void PressClick(const TPointer* Mouse);
   void ReleaseClick(const TPointer* Mouse);
+  // A press and a release at once, as Enter makes them.
+  void KeyClick() {
+    PressClick(nullptr);
+    ReleaseClick(nullptr);
+  }
   // The member after this one in its group (before it when not Forward), wrapping around, that
   // can take the focus; null when there is none.
   TBtnAni* NextInGroup(bool Forward);

@@ -20,6 +20,7 @@ class TImageAni : public TGraphicControl {
   explicit TImageAni(TComponent* AOwner);
   ~TImageAni() override;
   const char* ClassName() const override { return "TImageAni"; }
+  void DescribeAccessible(TAccessible& info) const override;
   static const TPropList& ClassProperties();
   const TPropList& PublishedProperties() const override { return ClassProperties(); }
 

@@ -16,6 +16,10 @@ TBackend& Backend() {
   return *Current();
 }
 
+TBackend* InstalledBackend() {
+  return Current().get();
+}
+
 void SetBackend(std::unique_ptr<TBackend> backend) {
   Current() = std::move(backend);
 }

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <BitmapControls/Accessible.h>
 #include <BitmapControls/Types.h>
 
 namespace bc {
 
 class TCustomForm;
 class THintWindow;
+class TControl;
 
 class TBackend {
  public:
@@ -44,9 +46,13 @@ class TBackend {
   virtual void HideHintWindow() {}
   // Starts playing a wave file and returns at once; a file that cannot be played is ignored.
   virtual void PlaySound(const std::string&) {}
+  // A form or control changed as assistive technology sees it (TControl::DescribeAccessible).
+  virtual void AccessibleChanged(const TControl&, TAccessibleChange) {}
 };
 
 TBackend& Backend();
+// The installed backend, or null when there is none.
+TBackend* InstalledBackend();
 // Installs the backend; the previous one is destroyed.
 void SetBackend(std::unique_ptr<TBackend> backend);
 

@@ -15,6 +15,7 @@ TControl::~TControl() {
   DestroyComponents();
   if (FParent) FParent->RemoveControl(this);
   ControlHost().ControlGone(this);
+  Announce(*this, acDestroyed);
 }
 
 void TControl::SetParent(TWinControl* value) {
@@ -79,6 +80,7 @@ void TControl::SetVisible(bool value) {
   if (FParent) FParent->ChildChanged(this);
   if (value) Invalidate();
   if (FAlign != alNone && FParent) FParent->AlignControl(this);
+  Announce(*this, value ? acShown : acHidden);
 }
 
 void TControl::SetControlStyle(TControlStyle value) {
@@ -99,6 +101,13 @@ void TControl::SetEnabled(bool value) {
   if (value == FEnabled) return;
   FEnabled = value;
   Invalidate();
+  Announce(*this, acStates);
+}
+
+void TControl::SetHint(const std::string& value) {
+  if (value == FHint) return;
+  FHint = value;
+  Announce(*this, acName);
 }
 
 void TControl::SetAlign(TAlign value) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <BitmapControls/Accessible.h>
 #include <BitmapControls/Canvas.h>
 #include <BitmapControls/Classes.h>
 #include <BitmapControls/Events.h>
@@ -143,7 +144,7 @@ class TControl : public TComponent {
   void SetOpaque(bool value);
 
   const std::string& Hint() const { return FHint; }
-  void SetHint(const std::string& value) { FHint = value; }
+  void SetHint(const std::string& value);
   bool ShowHint() const { return FShowHint; }
   // The control's own setting counts from now on.
   void SetShowHint(bool value) {
@@ -198,6 +199,13 @@ class TControl : public TComponent {
   // The focus came to this control or left it.
   virtual void DoEnter() {}
   virtual void DoExit() {}
+
+  // What assistive technology reads of the control. This one gives the states every control
+  // has and its screen extents; a class adds its role, its name and its own states.
+  virtual void DescribeAccessible(TAccessible& info) const;
+  // The action "click" of assistive technology: what the keyboard's click does. False when the
+  // control has no such action.
+  virtual bool AccessibleClick() { return false; }
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

@@ -71,6 +71,7 @@ void TCustomForm::SetCaption(const std::string& value) {
   if (value == FCaption) return;
   FCaption = value;
   if (FShownOnBackend) Backend().FormChanged(*this);
+  Announce(*this, acName);
 }
 
 void TCustomForm::SetClientSize(int width, int height) {

@@ -41,6 +41,7 @@ class TCustomForm : public TWinControl {
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
   const char* ClassName() const override { return "TCustomForm"; }
+  void DescribeAccessible(TAccessible& info) const override;
   static const TPropList& ClassProperties();
   const TPropList& PublishedProperties() const override { return ClassProperties(); }
 

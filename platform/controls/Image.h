@@ -14,6 +14,7 @@ class TImage : public TGraphicControl {
   explicit TImage(TComponent* AOwner);
   ~TImage() override;
   const char* ClassName() const override { return "TImage"; }
+  void DescribeAccessible(TAccessible& info) const override;
   static const TPropList& ClassProperties();
   const TPropList& PublishedProperties() const override { return ClassProperties(); }
 

@@ -80,6 +80,8 @@ void TCustomForm::SetActiveControl(TControl* control) {
   TControl* old = FActiveControl;
   FActiveControl = control;
   InvalidateFocusRect();
+  if (old) Announce(*old, acStates);
+  if (control) Announce(*control, acFocus);
   // The handlers may move the focus on in turn, or take the control away: each looks again.
   if (old) old->DoExit();
   if (FActiveControl == control && control) control->DoEnter();

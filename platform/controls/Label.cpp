@@ -15,6 +15,7 @@ void TLabel::SetCaption(const std::string& value) {
   FCaption = value;
   AdjustBounds();
   Invalidate();
+  Announce(*this, acName);
 }
 
 void TLabel::SetAlignment(TAlignment value) {

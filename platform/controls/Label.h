@@ -13,6 +13,7 @@ class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* AOwner);
   const char* ClassName() const override { return "TLabel"; }
+  void DescribeAccessible(TAccessible& info) const override;
   static const TPropList& ClassProperties();
   const TPropList& PublishedProperties() const override { return ClassProperties(); }
 

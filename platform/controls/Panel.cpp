@@ -57,6 +57,7 @@ void TCustomPanel::SetCaption(const std::string& value) {
   if (value == FCaption) return;
   FCaption = value;
   Invalidate();
+  Announce(*this, acName);
 }
 
 const TFont& TCustomPanel::Font() const {

@@ -18,6 +18,7 @@ class TCustomPanel : public TWinControl {
 
   explicit TCustomPanel(TComponent* AOwner);
   const char* ClassName() const override { return "TCustomPanel"; }
+  void DescribeAccessible(TAccessible& info) const override;
 
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment value);

@@ -23,6 +23,13 @@ struct TRecordedHint {
   std::optional<uint64_t> HiddenAt;
 };
 
+// A change announced to assistive technology: which component (by name) and what.
+struct TRecordedAnnouncement {
+  std::string Component;
+  TAccessibleChange Change;
+  friend bool operator==(const TRecordedAnnouncement&, const TRecordedAnnouncement&) = default;
+};
+
 struct TRecordedBox {
   std::string Caption;
   std::string Text;
@@ -44,6 +51,9 @@ class THeadlessBackend : public TBackend {
   TRect ScreenRect() override { return Screen; }
   void ShowHintWindow(const THintWindow& hint) override;
   void HideHintWindow() override;
+  void AccessibleChanged(const TControl& control, TAccessibleChange change) override {
+    Announcements.push_back({control.Name(), change});
+  }
 
   // Runs the loop through every timer deadline up to now + ms, in order.
   void Advance(uint64_t ms);
@@ -80,6 +90,9 @@ class THeadlessBackend : public TBackend {
   TRect Screen = Rect(0, 0, 1024, 768);
   // Every pop-up hint shown, in order; the last one is showing while it has no HiddenAt.
   std::vector<TRecordedHint> Hints;
+  // Every change announced to assistive technology, in order; the tree itself is read from the
+  // forms (AccessibleTree), as the desktop's bridge reads it.
+  std::vector<TRecordedAnnouncement> Announcements;
 
  private:
   enum TInputKind { ikMouse, ikKey, ikResize, ikMove, ikClose };
