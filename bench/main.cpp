@@ -84,6 +84,8 @@ const std::vector<TRow> kRows = {
   {"paint, transparent, 400 x 400", TKind::Time, "paint/transparent/400x400", "", "bare/transparent/400x400", "", 1, "SDL_BlitSurface, colour key", 3, "<= 3 x"},
   {"paint, stretched, 40 x 35 to 80 x 70", TKind::Time, "paint/stretched/40x35", "", "bare/stretched/40x35", "", 1, "SDL_BlitScaled", 3, "<= 3 x"},
   {"paint, stretched, 400 x 400 to 800 x 800", TKind::Time, "paint/stretched/400x400", "", "bare/stretched/400x400", "", 1, "SDL_BlitScaled", 3, "<= 3 x"},
+  {"paint, alpha blended, 40 x 35", TKind::Time, "paint/alpha/40x35", "", "bare/alpha/40x35", "", 1, "SDL_BlitSurface, blended", 1.5, "<= 1.5 x"},
+  {"paint, alpha blended, 400 x 400", TKind::Time, "paint/alpha/400x400", "", "bare/alpha/400x400", "", 1, "SDL_BlitSurface, blended", 1.5, "<= 1.5 x"},
   {"allocations per paint, plain", TKind::Counter, "paint/plain/40x35", "allocs", nullptr, "", 1, "", 0, "0"},
   {"allocations per paint, transparent", TKind::Counter, "paint/transparent/40x35", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
   {"allocations per paint, stretched", TKind::Counter, "paint/stretched/40x35", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},

@@ -14,18 +14,32 @@ using namespace bc;
 
 namespace {
 
-enum class TPath { Plain, Transparent, Stretched };
+// Alpha: the plain path with a strip whose alpha is defined, every pixel laid over the form.
+enum class TPath { Plain, Transparent, Stretched, Alpha };
 
 const char* PathName(TPath p) {
-  return p == TPath::Plain ? "plain" : p == TPath::Transparent ? "transparent" : "stretched";
+  return p == TPath::Plain         ? "plain"
+         : p == TPath::Transparent ? "transparent"
+         : p == TPath::Stretched   ? "stretched"
+                                   : "alpha";
 }
 
 // A stretched image covers twice the frame each way.
 constexpr int kStretch = 2;
 
+// The bench strip, or for the alpha path the same with alphas from clear to opaque in a pattern.
+std::unique_ptr<TBitmap> StripFor(TPath path, int w, int h) {
+  auto strip = Bench::MakeStrip(w, h);
+  if (path == TPath::Alpha)
+    for (int y = 0; y < strip->Height(); ++y)
+      for (int x = 0; x < strip->Width(); ++x)
+        strip->SetAlpha(x, y, (x * 13 + y * 7) % 256);
+  return strip;
+}
+
 void PaintPath(benchmark::State& state, TPath path, int w, int h) {
   auto form = Bench::ShownForm(kStretch * w + 20, kStretch * h + 20);
-  const auto strip = Bench::MakeStrip(w, h);
+  const auto strip = StripFor(path, w, h);
   auto* image = Bench::PlaceImage<TImageAni>(form.get(), *strip, 10, 10);
   if (path == TPath::Transparent) image->SetTransparent(true);
   if (path == TPath::Stretched) {
@@ -48,14 +62,16 @@ void PaintPath(benchmark::State& state, TPath path, int w, int h) {
 }
 
 // What a program of its own would do: blit the frame's cell of the strip straight onto the
-// window's surface, the colour key set once, the scaled blit into the doubled rectangle.
+// window's surface, the colour key set once, the scaled blit into the doubled rectangle, the
+// strip with alpha blended.
 void BarePath(benchmark::State& state, TPath path, int w, int h) {
-  const auto strip = Bench::MakeStrip(w, h);
+  const auto strip = StripFor(path, w, h);
   const TSurface sourceCopy = strip->Surface().Duplicate();
   const TSurface targetSurface = TSurface::Create(kStretch * w + 20, kStretch * h + 20);
   SDL_Surface* source = sourceCopy.Native<SDL_Surface>();
   SDL_Surface* target = targetSurface.Native<SDL_Surface>();
   if (path == TPath::Transparent) SDL_SetColorKey(source, SDL_TRUE, Bench::kKeyPixel);
+  if (path == TPath::Alpha) SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
   const int k = path == TPath::Stretched ? kStretch : 1;
   for (auto _ : state) {
     SDL_Rect cell{3 * w, 0, w, h};
@@ -70,7 +86,7 @@ void BarePath(benchmark::State& state, TPath path, int w, int h) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-  for (TPath p : {TPath::Plain, TPath::Transparent, TPath::Stretched})
+  for (TPath p : {TPath::Plain, TPath::Transparent, TPath::Stretched, TPath::Alpha})
     for (auto [w, h] : {std::pair{40, 35}, std::pair{400, 400}}) {
       const std::string size = std::to_string(w) + "x" + std::to_string(h);
       benchmark::RegisterBenchmark(("paint/" + std::string(PathName(p)) + "/" + size).c_str(),

@@ -156,7 +156,7 @@ void TImageAni::PictureChanged(TObject*) {
     // Changing the flag is itself a picture change: this runs again inside, finds the flag
     // equal and runs to its end before this run goes on.
     if (!dynamic_cast<THeldGraphic*>(G)) G->SetTransparent(FTransparent);
-    SetOpaque(!G->Transparent() &&
+    SetOpaque(!G->Transparent() && !G->HasAlpha() &&
               (FStretch || (G->Width() >= Width() && G->Height() >= Height())));
     if (DoPaletteChange() && FDrawing) Update();
   } else {
@@ -230,6 +230,8 @@ void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
   copy->SetWidth(DestRect.Right - DestRect.Left);
   copy->SetHeight(DestRect.Bottom - DestRect.Top);
   copy->Canvas()->CopyRect(DestRect, *Source->Bitmap()->Canvas(), SourceRect);
+  // The copy's alpha is drawn as the strip's is.
+  copy->SetAlphaFormat(Source->Bitmap()->AlphaFormat());
   Dest->Graphic()->SetTransparent(Source->Graphic()->Transparent());
 }
 
@@ -258,7 +260,10 @@ void TImageAni::Paint() {
     else
       canvas->Draw(0, 0, frame.Graphic());
   } else {
-    canvas->CopyRect(cell, *bitmap->Canvas(), source);
+    if (bitmap->HasAlpha())
+      canvas->BlendRect(cell, *bitmap->Canvas(), source);
+    else
+      canvas->CopyRect(cell, *bitmap->Canvas(), source);
   }
 }
 
@@ -266,6 +271,12 @@ void TImageAni::Paint() {
 
 bool TImageAni::PointOnImage(int32_t X, int32_t Y) {
   if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return false;
+  // Where less than half shows, the point is off the image: a soft edge is not the button.
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(FPicture->Graphic());
+      bitmap && bitmap->HasAlpha()) {
+    const int alpha = bitmap->Alpha(X, Y);
+    if (alpha >= 0 && alpha < 128) return false;
+  }
   if (!FTransparent) return true;
   // Control coordinates are strip coordinates: the sample lies in frame 0's cell.
   const TColor pixel = GetCanvas()->Pixels(X, Y);

@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
     return Fail(e.Message());
   }
   ani->SetFrameCount(frames);
-  ani->SetTransparent(dynamic_cast<TPngImage*>(ani->Picture()->Graphic()) == nullptr);
+  // A bitmap without alpha is keyed by its bottom-left colour; a picture with alpha needs no key.
+  const TGraphic* shown = ani->Picture()->Graphic();
+  ani->SetTransparent(!shown->HasAlpha() && !dynamic_cast<const TPngImage*>(shown));
   ani->SetInterval(100);
   ani->SetLoop(true);
   // The keys, told where the pointer rests.

@@ -60,7 +60,7 @@ void TImage::Resize() {
 
 void TImage::UpdateOpaque() {
   const TGraphic* g = FPicture->Graphic();
-  const bool covers = g && !g->Empty() && !g->Transparent() &&
+  const bool covers = g && !g->Empty() && !g->Transparent() && !g->HasAlpha() &&
                       (FStretch || (g->Width() >= Width() && g->Height() >= Height()));
   SetOpaque(covers);
 }

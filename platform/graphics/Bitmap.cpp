@@ -3,6 +3,7 @@
 #include <SDL_rwops.h>
 #include <SDL_surface.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -66,11 +67,13 @@ TSurface Decode(const TBinary& bytes, bool& monochrome) {
   SDL_Surface* decoded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (!decoded) throw EInvalidGraphic(kInvalidBitmap);
   monochrome = bits == 1;
+  const bool alpha = SDL_ISPIXELFORMAT_ALPHA(decoded->format->format);
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
   if (!converted) throw EInvalidGraphic(kInvalidBitmap);
   SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-  // Alpha plays no part in these controls: every pixel is opaque.
+  // Only a bitmap with an alpha mask has alpha: in any other, every pixel is opaque.
+  if (alpha) return TSurface::Adopt(converted);
   for (int y = 0; y < converted->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
                                             static_cast<ptrdiff_t>(y) * converted->pitch);
@@ -78,6 +81,17 @@ TSurface Decode(const TBinary& bytes, bool& monochrome) {
       row[x] |= 0xFF000000u;
   }
   return TSurface::Adopt(converted);
+}
+
+bool AnyTranslucent(const TSurface& surface) {
+  const auto* s = surface.Native<SDL_Surface>();
+  for (int y = 0; s && y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) return true;
+  }
+  return false;
 }
 
 // An SDL stream that appends to a byte vector.
@@ -172,14 +186,33 @@ void TBitmap::ReplaceLoaded(TSurface surface, bool monochrome) {
   Replace(std::move(surface), monochrome);
   FTransparentMode = tmAuto;
   FTransparentColor = clDefault;
+  FAlphaFormat = AnyTranslucent(FSurface) ? afDefined : afIgnored;
+  Changed();
+}
+
+void TBitmap::SetAlpha(int x, int y, int alpha) {
+  if (Alpha(x, y) < 0) return;
+  auto* s = FSurface.Native<SDL_Surface>();
+  auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+  uint32_t& pixel = reinterpret_cast<uint32_t*>(row)[x];
+  pixel = (pixel & 0xFFFFFFu) | (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24);
+  FAlphaFormat = afDefined;
+  Changed();
+}
+
+void TBitmap::SetAlphaFormat(TAlphaFormat value) {
+  if (value == FAlphaFormat) return;
+  FAlphaFormat = value;
   Changed();
 }
 
 TBinary TBitmap::SaveToBytes() const {
   TBinary out;
   if (FSurface.Empty()) return out;
-  SDL_Surface* rgb =
-      SDL_ConvertSurfaceFormat(FSurface.Native<SDL_Surface>(), SDL_PIXELFORMAT_BGR24, 0);
+  // SDL writes a surface with alpha as a 32-bit file with an alpha mask.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(
+      FSurface.Native<SDL_Surface>(),
+      FAlphaFormat == afDefined ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_BGR24, 0);
   if (!rgb) throw EOutOfResources("Out of system resources");
   size_t pos = 0;
   SDL_RWops* rw = SDL_AllocRW();
@@ -224,6 +257,7 @@ void TBitmap::Assign(const TPersistent* Source) {
   FHeight = from->FHeight;
   FTransparentMode = from->FTransparentMode;
   FTransparentColor = from->FTransparentColor;
+  FAlphaFormat = from->FAlphaFormat;
   CopyFlags(*from);
   Changed();
 }
@@ -235,7 +269,7 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
     const TColor c = TransparentColor();
     if (c != clNone && c != CLR_INVALID) key = c;
   }
-  canvas.BlitFrom(FSurface, Rect(0, 0, FWidth, FHeight), rect, key);
+  canvas.BlitFrom(FSurface, Rect(0, 0, FWidth, FHeight), rect, key, FAlphaFormat == afDefined);
 }
 
 }  // namespace bc

@@ -12,6 +12,9 @@
 namespace bc {
 
 enum TTransparentMode { tmAuto, tmFixed };
+// Ignored: every pixel is drawn as if opaque, as a bitmap always was. Defined: each pixel is laid
+// over what lies beneath by its alpha.
+enum TAlphaFormat { afIgnored, afDefined };
 
 class TBitmap : public TGraphic {
  public:
@@ -31,6 +34,12 @@ class TBitmap : public TGraphic {
   TCanvas* Canvas() { return &FCanvas; }
   // The alpha of pixel (x, y): 255 opaque, 0 clear; -1 outside the bitmap.
   int Alpha(int x, int y) const;
+  // Sets it (0 to 255), and the bitmap's alpha is drawn from then on.
+  void SetAlpha(int x, int y, int alpha);
+  // A loaded file is defined when any pixel is less than opaque; a bitmap made is ignored.
+  TAlphaFormat AlphaFormat() const { return FAlphaFormat; }
+  void SetAlphaFormat(TAlphaFormat value);
+  bool HasAlpha() const override { return FAlphaFormat == afDefined; }
   bool Monochrome() const { return FMonochrome; }
 
   // Fixed: that colour, a system colour resolved; automatic: the bottom-left pixel, or clWhite
@@ -43,11 +52,11 @@ class TBitmap : public TGraphic {
   // Decodes a complete bitmap file; EInvalidGraphic "Bitmap image is not valid" when the data
   // is not a bitmap or claims more pixels than the data can hold.
   void LoadFromBytes(const TBinary& bytes) override;
-  // A 24-bit bitmap file.
+  // A 24-bit bitmap file; a 32-bit one with its alpha when the alpha is defined.
   TBinary SaveToBytes() const override;
   std::unique_ptr<TGraphic> Clone() const override;
   // Scaled when rect differs from the size; with Transparent set, pixels of the transparent
-  // colour are left out.
+  // colour are left out; with the alpha defined, the others are laid over what is there.
   void Draw(TCanvas& canvas, const TRect& rect) override;
 
   const TSurface& Surface() const { return FSurface; }
@@ -55,8 +64,8 @@ class TBitmap : public TGraphic {
  protected:
   // Takes over surface (in the format of Surface.h) as the bitmap's pixels.
   void Replace(TSurface surface, bool monochrome);
-  // The same for the pixels of a file just read: the transparent colour starts automatic, and
-  // the bitmap has changed.
+  // The same for the pixels of a file just read: the transparent colour starts automatic, the
+  // alpha is defined when any pixel is less than opaque, and the bitmap has changed.
   void ReplaceLoaded(TSurface surface, bool monochrome);
 
  private:
@@ -68,6 +77,7 @@ class TBitmap : public TGraphic {
   bool FMonochrome = false;
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
+  TAlphaFormat FAlphaFormat = afIgnored;
   TCanvas FCanvas;
 };
 

@@ -27,13 +27,27 @@ void TCanvas::Bind(TSurface* surface, TPoint origin, const TRect& clip) {
 
 namespace {
 
+// s over d by s's alpha, each channel rounded; the result's alpha is what the two cover
+// together. Two channels at a time: each product is below 2^16. Without a branch, an alpha of
+// 0 or 255 comes out exact all the same, and a row of varied alphas runs at one speed.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+  const uint32_t a = s >> 24;
+  const uint32_t na = 255 - a;
+  uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t ga = (((s >> 8) & 0xFFu) | 0xFF0000u) * a + ((d >> 8) & 0xFF00FFu) * na + 0x800080u;
+  ga = ((ga + ((ga >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  return rb | (ga << 8);
+}
+
 // Nearest-pixel scaling of the visible part of d, each pixel sampled at its centre against the
 // whole of d, so that a clipped paint gives the same pixels as a full one. Source pixels outside
-// the source surface are not read; their destination pixels stay as they were. Inlined into
+// the source surface are not read; their destination pixels stay as they were. With blend, each
+// pixel is laid over the one it lands on by its alpha. Inlined into
 // BlitFrom, its loops compile to code half as fast again.
 [[gnu::noinline]] void StretchNearest(SDL_Surface* src, const TRect& s, SDL_Surface* dst,
                                       const TRect& d, const TRect& visible, bool keyed,
-                                      uint32_t key) {
+                                      uint32_t key, bool blend) {
   const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
   const int64_t srcWidth = src->w, srcHeight = src->h;
   const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
@@ -58,14 +72,19 @@ namespace {
       const auto* in = reinterpret_cast<const uint32_t*>(srcPixels + sy * srcPitch);
       auto* out = reinterpret_cast<uint32_t*>(dstPixels + y * dstPitch) + x0;
       if (!keyed && allInside) {
-        for (int i = 0; i < n; ++i)
-          out[i] = in[column[i]];
+        if (blend)
+          for (int i = 0; i < n; ++i)
+            out[i] = Over(in[column[i]], out[i]);
+        else
+          for (int i = 0; i < n; ++i)
+            out[i] = in[column[i]];
         continue;
       }
       for (int i = 0; i < n; ++i) {
         if (column[i] < 0) continue;
         const uint32_t p = in[column[i]];
-        if (!keyed || (p & 0xFFFFFFu) != key) out[i] = p;
+        if (keyed && (p & 0xFFFFFFu) == key) continue;
+        out[i] = blend ? Over(p, out[i]) : p;
       }
     }
   }
@@ -104,7 +123,7 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
 }  // namespace
 
 void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect& dest,
-                       TColor colorKey) {
+                       TColor colorKey, bool blend) {
   if (!FSurface || source.Empty() || srcRect.IsEmpty() || dest.IsEmpty() || FClip.IsEmpty()) return;
   SDL_Surface* src = source.Native<SDL_Surface>();
   SDL_Surface* dst = FSurface->Native<SDL_Surface>();
@@ -114,13 +133,14 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
   const bool keyed = colorKey != clNone;
   const uint32_t key = TSurface::MapColor(colorKey & 0xFFFFFF);
   const bool scaled = srcRect.Width() != target.Width() || srcRect.Height() != target.Height();
-  if (scaled && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+  // Blending at the same size is scaling by one: every column maps to itself.
+  if ((scaled || blend) && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
       dst->format->format == SDL_PIXELFORMAT_ARGB8888) {
     // SDL clips a scaled destination by cutting the source rectangle to whole pixels and
     // scaling that part again, so a partial repaint would not match a full one.
     const TRect visible = target.Intersection(clip);
     if (visible.IsEmpty()) return;
-    StretchNearest(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu);
+    StretchNearest(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);
     Changed();
     return;
   }
@@ -147,13 +167,21 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
+  CopyRect(dest, source, sourceRect, false);
+}
+
+void TCanvas::BlendRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
+  CopyRect(dest, source, sourceRect, true);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect, bool blend) {
   if (!source.FSurface) return;
   // The source rectangle is in the source canvas's coordinates, limited to its clip.
   const TRect inSurface = sourceRect.Offset(source.FOrigin.X, source.FOrigin.Y);
   const TRect readable = inSurface.Intersection(source.FClip);
   if (readable.IsEmpty() || dest.IsEmpty()) return;
   if (readable == inSurface) {
-    BlitFrom(*source.FSurface, inSurface, dest, clNone);
+    BlitFrom(*source.FSurface, inSurface, dest, clNone, blend);
     return;
   }
   // Scale the destination with the part of the source that may be read.
@@ -163,7 +191,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRe
                    dest.Top + static_cast<int>((readable.Top - inSurface.Top) * sy),
                    dest.Left + static_cast<int>((readable.Right - inSurface.Left) * sx),
                    dest.Top + static_cast<int>((readable.Bottom - inSurface.Top) * sy)};
-  BlitFrom(*source.FSurface, readable, part, clNone);
+  BlitFrom(*source.FSurface, readable, part, clNone, blend);
 }
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {

@@ -59,6 +59,8 @@ class TCanvas : public TPersistent {
 
   // Copies the pixels of source's rectangle, scaled when the sizes differ, without transparency.
   void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
+  // The same, each pixel laid over what is here by its alpha.
+  void BlendRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);
   // The graphic draws itself at its own size with its top-left corner at (x, y).
   void Draw(int x, int y, TGraphic* graphic);
   // The graphic draws itself scaled into the rectangle.
@@ -85,8 +87,10 @@ class TCanvas : public TPersistent {
   // The clip rectangle in canvas coordinates.
   TRect ClipRect() const { return FClip.Offset(-FOrigin.X, -FOrigin.Y); }
   // Copies src's rectangle of surface pixels into dest (canvas coordinates), scaled when the
-  // sizes differ, leaving out pixels of colorKey when it is not clNone.
-  void BlitFrom(const TSurface& src, const TRect& srcRect, const TRect& dest, TColor colorKey);
+  // sizes differ, leaving out pixels of colorKey when it is not clNone; with blend, laid over
+  // what is there by their alpha.
+  void BlitFrom(const TSurface& src, const TRect& srcRect, const TRect& dest, TColor colorKey,
+                bool blend = false);
 
  protected:
   void Changed() {
@@ -94,6 +98,7 @@ class TCanvas : public TPersistent {
   }
 
  private:
+  void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect, bool blend);
   void FillSurfaceRect(const TRect& canvasRect, TColor color);
   // Line without the change notification; false when nothing was drawn.
   bool DrawLine(int x1, int y1, int x2, int y2);

@@ -32,6 +32,8 @@ class TGraphic : public TPersistent {
   bool Transparent() const { return FTransparent; }
   // A new value is a change of the graphic; the same value is nothing.
   void SetTransparent(bool value);
+  // Whether its pixels are laid over what lies beneath by their alpha: then it never covers it.
+  virtual bool HasAlpha() const { return false; }
   // No display here has palettes.
   virtual HPALETTE Palette() const { return 0; }
   bool PaletteModified() const { return FPaletteModified; }
