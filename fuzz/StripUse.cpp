@@ -50,10 +50,15 @@ void Exercise(TCustomForm& form, TImageAni& img, int32_t frameCount) {
       else
         img.PointOnImage(x, y);
     }
+  // Without Transparent, a point inside is on the image unless less than half of it shows.
   img.SetTransparent(false);
+  const TBitmap* bitmap = img.Picture()->Bitmap();
   for (int32_t x : {0, img.Width() - 1})
     for (int32_t y : {0, img.Height() - 1})
-      if (img.Width() > 0 && img.Height() > 0) Check(img.PointOnImage(x, y));
+      if (img.Width() > 0 && img.Height() > 0) {
+        const int alpha = bitmap->Alpha(x, y);
+        Check(img.PointOnImage(x, y) == !(bitmap->HasAlpha() && alpha >= 0 && alpha < 128));
+      }
 }
 
 }  // namespace
