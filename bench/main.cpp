@@ -42,7 +42,8 @@ class TCollector : public benchmark::BenchmarkReporter {
       std::string name = run.benchmark_name();
       if (const size_t at = name.find("/iterations:"); at != std::string::npos) name.resize(at);
       if (std::getenv("BENCH_VERBOSE")) {
-        std::fprintf(stderr, "%-40s %12.0f ns", name.c_str(), r.Nanos);
+        std::fprintf(stderr, "%-40s %12.0f ns  iterations=%lld", name.c_str(), r.Nanos,
+                     static_cast<long long>(run.iterations));
         for (const auto& [key, value] : r.Counters)
           std::fprintf(stderr, "  %s=%g", key.c_str(), value);
         std::fprintf(stderr, "\n");
@@ -55,7 +56,8 @@ class TCollector : public benchmark::BenchmarkReporter {
   double FMhz = 0;
 };
 
-enum class TKind { Time, Counter };
+// Counters may be held against a counter of their own: a ratio of two figures of one run.
+enum class TKind { Time, Counter, CounterRatio };
 
 struct TRow {
   const char* Label;
@@ -95,6 +97,15 @@ const std::vector<TRow> kRows = {
   {"step, 1 button among 999 idle ones", TKind::Time, "step/1 button among 999 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.2, "<= 1.2 x: not idle controls"},
   {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "step/1 button", "", 1000, "1000 x step, 1 button", kNoGoal, "grows with the area"},
   {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "bare/1000 blits", "", 1, "1000 SDL_BlitSurface, 1000 strips", kNoGoal, "(what the loop adds)"},
+  {"step, 1 separate button", TKind::Time, "step/separate/1", "", "bare/separate/1", "", 1, "one SDL_BlitSurface", kNoGoal, "(what the loop adds)"},
+  {"step, 10 separate buttons", TKind::Time, "step/separate/10", "", "step/separate/1", "", 10, "10 x step, 1 separate button", 1.2, "<= 1.2 x: linear"},
+  {"step, 100 separate buttons", TKind::Time, "step/separate/100", "", "step/separate/1", "", 100, "100 x step, 1 separate button", 1.2, "<= 1.2 x: linear"},
+  {"step, 1000 separate buttons", TKind::Time, "step/separate/1000", "", "step/separate/100", "", 10, "10 x step, 100 separate buttons", kNoGoal, "(memory-bound: 56 MB of strips)"},
+  {"step, 1000 separate buttons", TKind::Time, "step/separate/1000", "", "bare/separate/1000", "", 1, "1000 SDL_BlitSurface, 1000 strips", kNoGoal, "(what the loop adds)"},
+  {"presented area, 1 separate button", TKind::CounterRatio, "step/separate/1", "presented_px", "step/separate/1", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
+  {"presented area, 10 separate buttons", TKind::CounterRatio, "step/separate/10", "presented_px", "step/separate/10", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
+  {"presented area, 100 separate buttons", TKind::CounterRatio, "step/separate/100", "presented_px", "step/separate/100", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
+  {"presented area, 1000 separate buttons", TKind::CounterRatio, "step/separate/1000", "presented_px", "step/separate/1000", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
   {"step, 1 button, transparent", TKind::Time, "step/1 button, transparent", "", "step/1 button", "", 1, "step, 1 button, plain", kNoGoal, "(a fresh frame bitmap)"},
   {"step, demonstration: BtnAni1 hovered", TKind::Time, "form/hover step", "", "step/1 button, transparent", "", 1, "step, 1 button, transparent", kNoGoal, "(its panel's picture under it)"},
   {"allocations per step, plain, 1 button", TKind::Counter, "step/1 button", "allocs", nullptr, "", 1, "", 0, "0"},
@@ -173,9 +184,16 @@ void PrintTable(const TCollector& c) {
       measure =
           figure->Counters.count(row.FigureCounter) ? figure->Counters.at(row.FigureCounter) : NAN;
       ours = Number(measure, row.Unit);
-      if (base && base->Counters.count(row.BaselineCounter))
-        baseline =
-            Number(base->Counters.at(row.BaselineCounter), row.Unit) + " " + row.BaselineLabel;
+      if (base && base->Counters.count(row.BaselineCounter)) {
+        const double b = base->Counters.at(row.BaselineCounter);
+        baseline = Number(b, row.Unit) + " " + row.BaselineLabel;
+        if (row.Kind == TKind::CounterRatio) {
+          measure /= b;
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%.2f x", measure);
+          ratio = buf;
+        }
+      }
     }
     const char* met = std::isnan(row.Goal) ? "" : measure <= row.Goal + 1e-9 ? "yes" : "**no**";
     std::printf("| %s | %s | %s | %s | %s | %s |\n", row.Label, ours.c_str(), baseline.c_str(),

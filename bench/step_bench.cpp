@@ -4,6 +4,7 @@
 #include <SDL_surface.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ using namespace bc;
 namespace {
 
 constexpr int kInterval = 150;
+constexpr int kSeparateGap = 10;
 
 struct TStepScene {
   // Client size of the form; a grid of columns x rows buttons of the frame's size from (0, 0).
@@ -26,6 +28,8 @@ struct TStepScene {
   int Animating;
   int FrameWidth = 40, FrameHeight = 35;
   bool Transparent = false;
+  // Room left between neighbours: with a gap no two buttons touch.
+  int Gap = 0;
 };
 
 void Step(benchmark::State& state, TStepScene scene) {
@@ -34,8 +38,9 @@ void Step(benchmark::State& state, TStepScene scene) {
   std::vector<TBtnAni*> buttons;
   for (int r = 0; r < scene.Rows; ++r)
     for (int c = 0; c < scene.Columns; ++c)
-      buttons.push_back(Bench::PlaceImage<TBtnAni>(form.get(), *strip, c * scene.FrameWidth,
-                                                   r * scene.FrameHeight));
+      buttons.push_back(Bench::PlaceImage<TBtnAni>(form.get(), *strip,
+                                                   c * (scene.FrameWidth + scene.Gap),
+                                                   r * (scene.FrameHeight + scene.Gap)));
   for (TBtnAni* b : buttons) {
     b->SetTransparent(scene.Transparent);
     b->SetInterval(kInterval);
@@ -58,6 +63,7 @@ void Step(benchmark::State& state, TStepScene scene) {
   }
   state.counters["presented_px"] =
       benchmark::Counter(double(presented), benchmark::Counter::kAvgIterations);
+  state.counters["changed_px"] = double(scene.Animating) * scene.FrameWidth * scene.FrameHeight;
   // Counted apart from the timed loop, which allocates for its own book-keeping.
   constexpr int kCounted = 60;
   const uint64_t before = Counting::Allocations();
@@ -71,19 +77,19 @@ void Step(benchmark::State& state, TStepScene scene) {
 
 // The least a program must do for the same step: blit each changed frame into its place, each
 // from a strip of its own, as each button owns its picture.
-void BareSteps(benchmark::State& state, int count) {
+void BareSteps(benchmark::State& state, int count, int gap) {
   const auto strip = Bench::MakeStrip(40, 35);
   std::vector<TSurface> sources;
   for (int i = 0; i < count; ++i)
     sources.push_back(strip->Surface().Duplicate());
-  const TSurface targetSurface = TSurface::Create(1600, 875);
+  const TSurface targetSurface = TSurface::Create(40 * (40 + gap), 25 * (35 + gap));
   SDL_Surface* target = targetSurface.Native<SDL_Surface>();
   int frame = 4;
   for (auto _ : state) {
     frame = frame == 9 ? 4 : frame + 1;
     for (int i = 0; i < count; ++i) {
       SDL_Rect cell{frame * 40, 0, 40, 35};
-      SDL_Rect dest{(i % 40) * 40, (i / 40) * 35, 40, 35};
+      SDL_Rect dest{(i % 40) * (40 + gap), (i / 40) * (35 + gap), 40, 35};
       SDL_BlitSurface(sources[i].Native<SDL_Surface>(), &cell, target, &dest);
     }
     benchmark::DoNotOptimize(target->pixels);
@@ -101,8 +107,16 @@ void BareSteps(benchmark::State& state, int count) {
   benchmark::RegisterBenchmark("step/1 button among 999 idle", Step,
                                TStepScene{1600, 875, 40, 25, 1});
   benchmark::RegisterBenchmark("step/1000 buttons", Step, TStepScene{1600, 875, 40, 25, 1000});
-  benchmark::RegisterBenchmark("bare/1 blit", BareSteps, 1);
-  benchmark::RegisterBenchmark("bare/1000 blits", BareSteps, 1000);
+  // N buttons that do not touch one another, on one 2000 x 1125 form.
+  for (int n : {1, 10, 100, 1000})
+    benchmark::RegisterBenchmark(
+        ("step/separate/" + std::to_string(n)).c_str(), Step,
+        TStepScene{2000, 1125, std::min(n, 40), (n + 39) / 40, n, 40, 35, false, kSeparateGap});
+  benchmark::RegisterBenchmark("bare/1 blit", BareSteps, 1, 0);
+  benchmark::RegisterBenchmark("bare/1000 blits", BareSteps, 1000, 0);
+  for (int n : {1, 10, 100, 1000})
+    benchmark::RegisterBenchmark(("bare/separate/" + std::to_string(n)).c_str(), BareSteps, n,
+                                 kSeparateGap);
   return true;
 }();
 

@@ -16,9 +16,6 @@ std::vector<TCustomForm*>& Forms() {
   static std::vector<TCustomForm*> forms;
   return forms;
 }
-// More separate rectangles than this are painted as their union.
-constexpr size_t kMaxDirtyRects = 32;
-
 // Asks every control under parent for its palette, each before the controls it holds; true
 // when any has one.
 bool AskPalettes(const TWinControl& parent) {
@@ -29,16 +26,6 @@ bool AskPalettes(const TWinControl& parent) {
     if (const auto* w = dynamic_cast<const TWinControl*>(c)) found = AskPalettes(*w) || found;
   }
   return found;
-}
-
-// Adds rect to a list of rectangles that becomes their union once it grows too long.
-void AddRect(std::vector<TRect>& rects, const TRect& rect) {
-  rects.push_back(rect);
-  if (rects.size() <= kMaxDirtyRects) return;
-  TRect all;
-  for (const TRect& r : rects)
-    all = all.Union(r);
-  rects.assign(1, all);
 }
 }  // namespace
 
@@ -132,8 +119,8 @@ void TCustomForm::ResizeSurface() {
   // The old pixels go first: a large form need not hold two surfaces at once.
   FSurface = TSurface{};
   FSurface = TSurface::Create(ClientWidth(), ClientHeight(), clBtnFace);
-  FDirty.clear();
-  FPresent.clear();
+  FDirty.Clear();
+  FPresent.Clear();
   Invalidate();
 }
 
@@ -182,31 +169,17 @@ int TCustomForm::ShowModal() {
 }
 
 void TCustomForm::InvalidateRect(const TRect& r) {
-  TRect rect = r.Intersection(ClientRect());
-  if (rect.IsEmpty() || FSurface.Empty()) return;
-  for (TRect& d : FDirty) {
-    if (d.Contains(rect)) return;
-    if (d.Intersects(rect)) {
-      rect = rect.Union(d);
-      d = TRect{};
-    }
-  }
-  std::erase_if(FDirty, [](const TRect& d) { return d.IsEmpty(); });
-  AddRect(FDirty, rect);
+  if (!FSurface.Empty()) FDirty.Add(r.Intersection(ClientRect()));
 }
 
 void TCustomForm::MarkPresented(const TRect& r) {
-  const TRect rect = r.Intersection(ClientRect());
-  if (rect.IsEmpty()) return;
-  for (TRect& p : FPresent)
-    if (p.Contains(rect)) return;
-  AddRect(FPresent, rect);
+  FPresent.Add(r.Intersection(ClientRect()));
 }
 
 void TCustomForm::PaintDirty() {
   // Painting may invalidate again; that waits for the next round.
   TScratch<TRect> dirty;
-  dirty->swap(FDirty);
+  FDirty.TakeInto(*dirty);
   for (const TRect& r : *dirty) {
     PaintTree(FSurface, {0, 0}, r);
     PaintFocusRect(r);
@@ -215,7 +188,7 @@ void TCustomForm::PaintDirty() {
 }
 
 void TCustomForm::Update() {
-  if (Visible() && !FSurface.Empty() && !FDirty.empty()) PaintDirty();
+  if (Visible() && !FSurface.Empty() && !FDirty.Empty()) PaintDirty();
 }
 
 bool TCustomForm::PaintAllPending() {
@@ -224,7 +197,7 @@ bool TCustomForm::PaintAllPending() {
   forms->assign(Forms().begin(), Forms().end());
   for (TCustomForm* f : *forms) {
     if (std::find(Forms().begin(), Forms().end(), f) == Forms().end()) continue;
-    if (f->Visible() && !f->FSurface.Empty() && !f->FDirty.empty()) {
+    if (f->Visible() && !f->FSurface.Empty() && !f->FDirty.Empty()) {
       f->PaintDirty();
       painted = true;
     }
@@ -234,16 +207,16 @@ bool TCustomForm::PaintAllPending() {
 
 void TCustomForm::PresentAll() {
   for (TCustomForm* f : Forms()) {
-    if (f->FPresent.empty() || !f->FShownOnBackend) continue;
+    if (f->FPresent.Empty() || !f->FShownOnBackend) continue;
     TScratch<TRect> rects;
-    rects->swap(f->FPresent);
+    f->FPresent.TakeInto(*rects);
     Backend().Present(*f, *rects);
   }
 }
 
 bool TCustomForm::AnyPending() {
   return std::any_of(Forms().begin(), Forms().end(), [](const TCustomForm* f) {
-    return f->Visible() && !f->FSurface.Empty() && !f->FDirty.empty();
+    return f->Visible() && !f->FSurface.Empty() && !f->FDirty.Empty();
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include <BitmapControls/Canvas.h>
 #include <BitmapControls/Controls.h>
+#include <BitmapControls/DirtyRegion.h>
 #include <BitmapControls/Events.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
@@ -102,7 +103,7 @@ class TCustomForm : public TWinControl {
   void InvalidateRect(const TRect& r);
   void Update();
   void MarkPresented(const TRect& r);
-  bool PaintPending() const { return !FDirty.empty(); }
+  bool PaintPending() const { return !FDirty.Empty(); }
   // The client area's pixels; empty while the client area is.
   TSurface& Surface() { return FSurface; }
   const TSurface& Surface() const { return FSurface; }
@@ -160,8 +161,8 @@ class TCustomForm : public TWinControl {
   int32_t FPixelsPerInch = 96;
   int32_t FTextHeight = 13;
   TSurface FSurface;
-  std::vector<TRect> FDirty;
-  std::vector<TRect> FPresent;
+  TDirtyRegion FDirty;
+  TDirtyRegion FPresent;
   HWND FHandle = 0;
   int FModalResult = mrNone;
   bool FShownOnBackend = false;
