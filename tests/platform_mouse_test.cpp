@@ -175,3 +175,36 @@ TEST_F(PlatformMouse, LeavingTheWindowSendsTheExit) {
 }
 
 }  // namespace
+
+// Many siblings: the control on top is found whichever run of siblings holds it, after its
+// siblings move, hide or are disabled.
+TEST_F(PlatformMouse, TheTopmostOfManySiblingsGetsTheInput) {
+  std::vector<std::string> log;
+  std::vector<TMouseLog*> many;
+  for (int i = 0; i < 100; ++i) {
+    auto* c = new TMouseLog(Form, "c" + std::to_string(i), log);
+    c->SetParent(Form);
+    c->SetBounds(120 + (i % 10) * 5, (i / 10) * 5, 5, 5);
+    many.push_back(c);
+  }
+  // Low in the order, over the one at (120, 0), with others of the same run around it.
+  many[3]->SetBounds(120, 0, 20, 20);
+  const auto under = [&](int x, int y) {
+    log.clear();
+    Headless->MouseDown(*Form, mbRight, x, y);
+    Headless->MouseUp(*Form, mbRight, x, y);
+    for (const std::string& line : log)
+      if (line.find(" down ") != std::string::npos) return line.substr(0, line.find(' '));
+    return std::string();
+  };
+  EXPECT_EQ(under(121, 1), "c3");
+  EXPECT_EQ(under(121, 6), "c10") << "a later sibling is on top";
+  EXPECT_EQ(under(169, 49), "c99");
+  many[99]->SetVisible(false);
+  EXPECT_EQ(under(169, 49), "");
+  many[10]->SetEnabled(false);
+  EXPECT_EQ(under(121, 6), "c3") << "a disabled one takes no input";
+  many[90]->SetBounds(0, 80, 5, 5);
+  EXPECT_EQ(under(2, 82), "c90");
+  EXPECT_EQ(under(121, 46), "") << "nothing is left where it was";
+}

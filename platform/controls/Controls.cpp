@@ -312,7 +312,7 @@ void TWinControl::ChildChanged(const TControl* c) {
   FBlocksStale = true;
 }
 
-const std::vector<TRect>& TWinControl::BlockBounds() {
+const std::vector<TRect>& TWinControl::BlockBounds() const {
   if (!FBlocksStale) return FBlockBounds;
   FBlockBounds.assign((FBoxes.size() + kBlock - 1) / kBlock, TRect{});
   for (size_t i = 0; i < FBoxes.size(); ++i)
@@ -506,9 +506,15 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
   };
   for (size_t i = FWinControls.Slots(); i-- > 0;)
     if (TWinControl* w = FWinControls.AtSlot(i); w && holds(w)) return w;
-  for (size_t i = FBoxes.size(); i-- > 0;)
-    if (FBoxes[i].Visible && FBoxes[i].Bounds.Contains(p) && holds(FControls.AtSlot(i)))
-      return FControls.AtSlot(i);
+  // The last child that holds the point wins: blocks from the last, skipping those whose union
+  // misses it.
+  const std::vector<TRect>& blocks = BlockBounds();
+  for (size_t b = blocks.size(); b-- > 0;) {
+    if (!blocks[b].Contains(p)) continue;
+    for (size_t i = std::min(FBoxes.size(), (b + 1) * kBlock); i-- > b * kBlock;)
+      if (FBoxes[i].Visible && FBoxes[i].Bounds.Contains(p) && holds(FControls.AtSlot(i)))
+        return FControls.AtSlot(i);
+  }
   return nullptr;
 }
 

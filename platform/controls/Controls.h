@@ -345,14 +345,14 @@ class TWinControl : public TControl {
   };
   static TChildBox BoxOf(const TControl* c);
   // The union of the visible boxes of each run of kBlock children, so that a paint skips whole
-  // runs far from its area; made again after a change.
+  // runs far from its area, and a hit test those away from its point; made again after a change.
   static constexpr size_t kBlock = 32;
-  const std::vector<TRect>& BlockBounds();
+  const std::vector<TRect>& BlockBounds() const;
   // Children leave from anywhere in O(log n), so many come and go without a quadratic cost.
   TOrderedList<TControl> FControls{&TControl::FParentSlot};
   std::vector<TChildBox> FBoxes;
-  std::vector<TRect> FBlockBounds;
-  bool FBlocksStale = true;
+  mutable std::vector<TRect> FBlockBounds;
+  mutable bool FBlocksStale = true;
   TOrderedList<TWinControl> FWinControls{&TControl::FParentSlot};
   size_t FTabSlot = 0;
   TOrderedList<TWinControl> FTabList{&TWinControl::FTabSlot};
