@@ -94,7 +94,7 @@ const std::vector<TRow> kRows = {
   {"step, 1 button 40 x 35", TKind::Time, "step/1 button", "", "bare/1 blit", "", 1, "one SDL_BlitSurface", kNoGoal, "(what the loop adds)"},
   {"step, 1 button 400 x 400", TKind::Time, "step/1 button, 400x400 frame", "", "step/1 button", "", 1, "step, 1 button 40 x 35", kNoGoal, "grows with the area"},
   {"step, 1 button, form 1920 x 1200", TKind::Time, "step/1 button, form 1920x1200", "", "step/1 button", "", 1, "step, 1 button, form 200 x 150", 1.2, "<= 1.2 x: not the form size"},
-  {"step, 1 button among 999 idle ones", TKind::Time, "step/1 button among 999 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.2, "<= 1.2 x: not idle controls"},
+  {"step, 1 button among 999 idle ones", TKind::Time, "step/1 button among 999 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.1, "<= 1.1 x: not idle controls"},
   {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "step/1 button", "", 1000, "1000 x step, 1 button", kNoGoal, "grows with the area"},
   {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "bare/1000 blits", "", 1, "1000 SDL_BlitSurface, 1000 strips", kNoGoal, "(what the loop adds)"},
   {"step, 1 separate button", TKind::Time, "step/separate/1", "", "bare/separate/1", "", 1, "one SDL_BlitSurface", kNoGoal, "(what the loop adds)"},

@@ -32,6 +32,12 @@ struct TStepScene {
   int Gap = 0;
 };
 
+// The timed step alone, apart from the warm-up: what an instruction profile reads
+// (valgrind --tool=callgrind, the inclusive cost of this function over its calls).
+[[gnu::noinline]] void TimedStep(THeadlessBackend& backend) {
+  backend.Advance(kInterval);
+}
+
 void Step(benchmark::State& state, TStepScene scene) {
   auto form = Bench::ShownForm(scene.FormWidth, scene.FormHeight);
   const auto strip = Bench::MakeStrip(scene.FrameWidth, scene.FrameHeight);
@@ -55,7 +61,7 @@ void Step(benchmark::State& state, TStepScene scene) {
 
   int64_t presented = 0;
   for (auto _ : state) {
-    backend.Advance(kInterval);
+    TimedStep(backend);
     for (const TRect& r : backend.Presented)
       presented += int64_t{r.Width()} * r.Height();
     // Kept from growing; clearing keeps the capacity.

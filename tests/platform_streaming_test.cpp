@@ -160,6 +160,36 @@ TEST_F(PlatformStreaming, ValuesOfEveryShape) {
   EXPECT_EQ(FormatValue(std::string("x'y\n")), "'x''y'#10");
 }
 
+TEST_F(PlatformStreaming, BinaryValuesAcrossLinesAndBlanks) {
+  const std::vector<std::pair<std::string, TBinary>> cases{
+      {"{}", {}},
+      {"{0a0B}", {0x0A, 0x0B}},
+      {"{\n    0A0B\n    ff\n  }", {0x0A, 0x0B, 0xFF}},
+      {"{0A 0B\t0\r\nC}", {0x0A, 0x0B, 0x0C}},
+      {"{0 1 2 3 4 5 6 7}", {0x01, 0x23, 0x45, 0x67}},
+  };
+  for (const auto& [text, bytes] : cases) {
+    const TFormNode node = ParseFormText("object A: B\n  D = " + text + "\nend\n");
+    ASSERT_EQ(node.Props.size(), 1u) << text;
+    EXPECT_EQ(std::get<TBinary>(node.Props[0].Value), bytes) << text;
+  }
+  // Lines inside a value still count for the place of a later error.
+  const std::vector<std::pair<std::string, std::string>> broken{
+      {"object A: B\n  D = {0A0}\nend\n", "Odd number of hex digits"},
+      {"object A: B\n  D = {\n  0A\n  0B}\n  S = 'open\nend\n",
+       "Unterminated string at line 5, column 12"},
+      {"object A: B\n  D = {\n  0A0B0G}\nend\n", "Invalid binary value at line 3, column 8"},
+  };
+  for (const auto& [text, message] : broken) {
+    try {
+      ParseFormText(text);
+      ADD_FAILURE() << text;
+    } catch (const Exception& e) {
+      EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message() << " | " << message;
+    }
+  }
+}
+
 // Reads one property of the form from a description and gives the value text it stores.
 std::string ReadBack(TForm& form, const std::string& prop, const std::string& value) {
   ReadComponent(form, "object Form: TForm\n  " + prop + " = " + value + "\nend\n");

@@ -312,14 +312,40 @@ void TWinControl::ChildChanged(const TControl* c) {
   FBlocksStale = true;
 }
 
-const std::vector<TRect>& TWinControl::BlockBounds() const {
-  if (!FBlocksStale) return FBlockBounds;
+void TWinControl::UpdateBlockBounds() const {
+  if (!FBlocksStale) return;
   FBlockBounds.assign((FBoxes.size() + kBlock - 1) / kBlock, TRect{});
   for (size_t i = 0; i < FBoxes.size(); ++i)
     if (FBoxes[i].Visible)
       FBlockBounds[i / kBlock] = FBlockBounds[i / kBlock].Union(FBoxes[i].Bounds);
+  FGroupBounds.assign((FBlockBounds.size() + kGroup - 1) / kGroup, TRect{});
+  for (size_t b = 0; b < FBlockBounds.size(); ++b)
+    FGroupBounds[b / kGroup] = FGroupBounds[b / kGroup].Union(FBlockBounds[b]);
   FBlocksStale = false;
-  return FBlockBounds;
+}
+
+template <class Touches, class Visit>
+void TWinControl::ScanBoxes(bool fromLast, Touches touches, Visit visit) const {
+  UpdateBlockBounds();
+  // The k-th index of [first, end) in the order asked for.
+  const auto at = [fromLast](size_t first, size_t end, size_t k) {
+    return fromLast ? end - 1 - k : first + k;
+  };
+  const size_t groups = FGroupBounds.size(), blocks = FBlockBounds.size();
+  for (size_t g = 0; g < groups; ++g) {
+    const size_t group = at(0, groups, g);
+    if (!touches(FGroupBounds[group])) continue;
+    const size_t firstBlock = group * kGroup, endBlock = std::min(blocks, firstBlock + kGroup);
+    for (size_t b = 0; b < endBlock - firstBlock; ++b) {
+      const size_t block = at(firstBlock, endBlock, b);
+      if (!touches(FBlockBounds[block])) continue;
+      const size_t first = block * kBlock, end = std::min(FBoxes.size(), first + kBlock);
+      for (size_t k = 0; k < end - first; ++k) {
+        const size_t i = at(first, end, k);
+        if (FBoxes[i].Visible && touches(FBoxes[i].Bounds) && visit(i)) return;
+      }
+    }
+  }
 }
 
 int TWinControl::TabOrder() const {
@@ -445,27 +471,23 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
   TScratch<TControl*> graphic;
   TScratch<TRect> background, rest;
   background->assign(1, area);
-  const TChildBox* boxes = FBoxes.data();
-  const size_t count = FBoxes.size();
-  const std::vector<TRect>& blocks = BlockBounds();
-  for (size_t i = 0; i < count; ++i) {
-    if (i % kBlock == 0 && !blocks[i / kBlock].Intersects(local)) {
-      i += kBlock - 1;
-      continue;
-    }
-    const TChildBox& box = boxes[i];
-    if (!box.Visible || box.Bounds.Left >= local.Right || box.Bounds.Right <= local.Left ||
-        box.Bounds.Top >= local.Bottom || box.Bounds.Bottom <= local.Top || box.Bounds.IsEmpty())
-      continue;
-    // A copy: a paint may add or remove controls.
-    graphic->push_back(FControls.AtSlot(i));
-    if (!box.Opaque) continue;
-    const TRect cr = box.Bounds.Offset(origin.X, origin.Y);
-    rest->clear();
-    for (const TRect& r : *background)
-      Subtract(r, cr, *rest);
-    background->swap(*rest);
-  }
+  ScanBoxes(
+      false,
+      [&](const TRect& b) {
+        return b.Left < local.Right && b.Right > local.Left && b.Top < local.Bottom &&
+               b.Bottom > local.Top && !b.IsEmpty();
+      },
+      [&](size_t i) {
+        // A copy: a paint may add or remove controls.
+        graphic->push_back(FControls.AtSlot(i));
+        if (!FBoxes[i].Opaque) return false;
+        const TRect cr = FBoxes[i].Bounds.Offset(origin.X, origin.Y);
+        rest->clear();
+        for (const TRect& r : *background)
+          Subtract(r, cr, *rest);
+        background->swap(*rest);
+        return false;
+      });
   TCanvas canvas;
   for (const TRect& r : *background) {
     canvas.Bind(&surface, origin, r);
@@ -506,16 +528,17 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
   };
   for (size_t i = FWinControls.Slots(); i-- > 0;)
     if (TWinControl* w = FWinControls.AtSlot(i); w && holds(w)) return w;
-  // The last child that holds the point wins: blocks from the last, skipping those whose union
-  // misses it.
-  const std::vector<TRect>& blocks = BlockBounds();
-  for (size_t b = blocks.size(); b-- > 0;) {
-    if (!blocks[b].Contains(p)) continue;
-    for (size_t i = std::min(FBoxes.size(), (b + 1) * kBlock); i-- > b * kBlock;)
-      if (FBoxes[i].Visible && FBoxes[i].Bounds.Contains(p) && holds(FControls.AtSlot(i)))
-        return FControls.AtSlot(i);
-  }
-  return nullptr;
+  // The last child that holds the point wins.
+  TControl* found = nullptr;
+  ScanBoxes(
+      true, [&](const TRect& b) { return b.Contains(p); },
+      [&](size_t i) {
+        TControl* c = FControls.AtSlot(i);
+        if (!holds(c)) return false;
+        found = c;
+        return true;
+      });
+  return found;
 }
 
 TControl* TWinControl::DeepControlAtPos(TPoint p, bool allowDisabled) {

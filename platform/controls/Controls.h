@@ -344,14 +344,21 @@ class TWinControl : public TControl {
     bool Opaque;
   };
   static TChildBox BoxOf(const TControl* c);
-  // The union of the visible boxes of each run of kBlock children, so that a paint skips whole
-  // runs far from its area, and a hit test those away from its point; made again after a change.
-  static constexpr size_t kBlock = 32;
-  const std::vector<TRect>& BlockBounds() const;
+  // The union of the visible boxes of each run of kBlock children, and of each run of kGroup
+  // such runs, so that a paint skips whole runs far from its area and a hit test those away
+  // from its point; made again after a change.
+  static constexpr size_t kBlock = 16;
+  static constexpr size_t kGroup = 8;
+  void UpdateBlockBounds() const;
+  // Visits the children whose box touches accepts, from the first or from the last, skipping
+  // the runs whose union it rejects; stops at the first visit that returns true.
+  template <class Touches, class Visit>
+  void ScanBoxes(bool fromLast, Touches touches, Visit visit) const;
   // Children leave from anywhere in O(log n), so many come and go without a quadratic cost.
   TOrderedList<TControl> FControls{&TControl::FParentSlot};
   std::vector<TChildBox> FBoxes;
   mutable std::vector<TRect> FBlockBounds;
+  mutable std::vector<TRect> FGroupBounds;
   mutable bool FBlocksStale = true;
   TOrderedList<TWinControl> FWinControls{&TControl::FParentSlot};
   size_t FTabSlot = 0;

@@ -1,8 +1,11 @@
 #include <BitmapControls/FormText.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
+#include <memory>
 
 #include <BitmapControls/SysUtils.h>
 
@@ -196,31 +199,62 @@ class TParser {
     }();
     return table.data();
   }
+  // The byte of two hex digits read as one 16-bit load (in memory order), or -1: pictures are
+  // most of a description, and this reads them a byte per look-up.
+  static const int16_t* HexPairs() {
+    static const auto table = [] {
+      auto t = std::make_unique<int16_t[]>(65536);
+      std::fill_n(t.get(), 65536, int16_t{-1});
+      const uint8_t* kinds = HexKinds();
+      for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+          if (kinds[a] < 16 && kinds[b] < 16) {
+            const char pair[2] = {static_cast<char>(a), static_cast<char>(b)};
+            uint16_t key;
+            std::memcpy(&key, pair, 2);
+            t[key] = static_cast<int16_t>(kinds[a] << 4 | kinds[b]);
+          }
+      return t;
+    }();
+    return table.get();
+  }
 
   TPropValue Binary() {
     ++FPos;  // {
     // Pictures make up most of a description: the digits are read through locals, into room
-    // reserved once (at most a byte per two characters up to the closing brace).
+    // made once (at most a byte per two characters up to the closing brace).
     const char* text = FText.data();
     const size_t size = FText.size();
     const size_t close = FText.find('}', FPos);
-    TBinary bytes;
-    bytes.reserve(((close == std::string::npos ? size : close) - FPos) / 2);
+    TBinary bytes(((close == std::string::npos ? size : close) - FPos) / 2);
+    uint8_t* out = bytes.data();
+    const uint8_t* kinds = HexKinds();
+    const int16_t* pairs = HexPairs();
     size_t pos = FPos;
     int high = -1;
     for (;;) {
+      // Most of the text is runs of digit pairs: a byte each, with one look-up.
+      if (high < 0)
+        while (pos + 1 < size) {
+          uint16_t key;
+          std::memcpy(&key, text + pos, 2);
+          const int16_t byte = pairs[key];
+          if (byte < 0) break;
+          *out++ = static_cast<uint8_t>(byte);
+          pos += 2;
+        }
       if (pos >= size) {
         FPos = pos;
         Fail("'}' expected");
       }
       const auto c = static_cast<unsigned char>(text[pos]);
-      const uint8_t kind = HexKinds()[c];
+      const uint8_t kind = kinds[c];
       ++pos;
       if (kind < 16) {
         if (high < 0) {
           high = kind;
         } else {
-          bytes.push_back(static_cast<uint8_t>(high << 4 | kind));
+          *out++ = static_cast<uint8_t>(high << 4 | kind);
           high = -1;
         }
         continue;
@@ -237,6 +271,7 @@ class TParser {
     }
     FPos = pos;
     if (high >= 0) Fail("Odd number of hex digits");
+    bytes.resize(out - bytes.data());
     return bytes;
   }
 
