@@ -1,15 +1,27 @@
-# `cmake --install` puts the libraries, their headers, a CMake package and the strip maker
-# (bcstrip) in the prefix; another project then uses them with find_package(BitmapControls) and
-# the BitmapControls:: targets.
+# `cmake --install` puts the libraries, their headers, a sample strip, the strip maker (bcstrip),
+# a CMake package and a pkg-config file in the prefix; another project then uses them with
+# find_package(BitmapControls) and the BitmapControls:: targets, or with `pkg-config bitmapcontrols`.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(BITMAPCONTROLS_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/BitmapControls)
 set(BITMAPCONTROLS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/BitmapControls)
+set(BITMAPCONTROLS_DATA_DIR ${CMAKE_INSTALL_DATADIR}/BitmapControls)
 
-install(TARGETS platform platform_headless platform_sdl components
+# Installed names of their own: libbitmapcontrols-platform.a, -headless, -sdl, -components.
+set(BC_LIBRARIES platform platform_headless platform_sdl components)
+foreach(target ${BC_LIBRARIES})
+  string(REPLACE "platform_" "" short ${target})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME bitmapcontrols-${short}
+                                             VERSION ${PROJECT_VERSION} SOVERSION 0)
+endforeach()
+# Whoever links the library compiles its headers as C++20.
+target_compile_features(platform PUBLIC cxx_std_20)
+
+install(TARGETS ${BC_LIBRARIES}
   EXPORT BitmapControlsTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(TARGETS bcstrip RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -17,15 +29,35 @@ install(TARGETS bcstrip RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 get_property(BITMAPCONTROLS_HEADERS GLOBAL PROPERTY BC_PUBLIC_HEADERS)
 install(FILES ${BITMAPCONTROLS_HEADERS} DESTINATION ${BITMAPCONTROLS_INCLUDE_DIR})
 
+# A push button's strip for a first program: 10 frames of 40 x 35, the hover animation in 4-9.
+install(FILES ${CMAKE_BINARY_DIR}/assets/BtnAni1.bmp DESTINATION ${BITMAPCONTROLS_DATA_DIR}
+  RENAME button.bmp)
+
 install(EXPORT BitmapControlsTargets
   NAMESPACE BitmapControls::
   DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/BitmapControlsConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfig.cmake
-  INSTALL_DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
+  INSTALL_DESTINATION ${BITMAPCONTROLS_CMAKE_DIR}
+  PATH_VARS BITMAPCONTROLS_DATA_DIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/BitmapControlsConfigVersion.cmake
   DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
+
+# Static libraries need their dependencies on the link line, shared ones only when loaded.
+if(BUILD_SHARED_LIBS)
+  set(BC_PC_REQUIRES_PRIVATE "SDL2_image SDL2_ttf fontconfig")
+  set(BC_PC_REQUIRES "sdl2")
+else()
+  set(BC_PC_REQUIRES_PRIVATE "")
+  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf fontconfig")
+endif()
+file(RELATIVE_PATH BC_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+string(REGEX REPLACE "/$" "" BC_PC_TO_PREFIX ${BC_PC_TO_PREFIX})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/bitmapcontrols.pc.in
+  ${CMAKE_CURRENT_BINARY_DIR}/bitmapcontrols.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bitmapcontrols.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
