@@ -104,7 +104,7 @@ TEST_F(FormTester, AGoldenImageMatchesOnlyWithinItsTolerance) {
       EXPECT_FALSE(std::filesystem::exists(Path("out")));
       continue;
     }
-    EXPECT_NE(match.Message.find("1 pixel differ"), std::string::npos) << match.Message;
+    EXPECT_NE(match.Message.find("1 pixel differs"), std::string::npos) << match.Message;
     EXPECT_NE(match.Message.find("first at 25, 7"), std::string::npos) << match.Message;
     EXPECT_EQ(match.DiffPath, Path("out/golden.diff.bmp"));
     EXPECT_NE(match.Message.find(match.DiffPath), std::string::npos) << match.Message;

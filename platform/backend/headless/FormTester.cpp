@@ -170,10 +170,10 @@ TImageMatch TFormTester::MatchImage(const std::string& goldenPath, int tolerance
     return result;
   }
   if (problem.empty())
-    problem = std::to_string(differing) + " pixel" + (differing == 1 ? "" : "s") + " differ from " +
-              goldenPath + " by more than " + std::to_string(tolerance) + " (the most by " +
-              std::to_string(worst) + ", the first at " + std::to_string(first.X) + ", " +
-              std::to_string(first.Y) + ")";
+    problem = std::to_string(differing) + (differing == 1 ? " pixel differs" : " pixels differ") +
+              " from " + goldenPath + " by more than " + std::to_string(tolerance) +
+              " (the most by " + std::to_string(worst) + ", the first at " +
+              std::to_string(first.X) + ", " + std::to_string(first.Y) + ")";
 
   const fs::path dir = outputDir.empty() ? fs::current_path() : fs::path(outputDir);
   const std::string stem = fs::path(goldenPath).stem().string();

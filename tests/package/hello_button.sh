@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# examples/hello_button built against the installed package and run offscreen.
+#   hello_button.sh EXAMPLE_DIR WORK_DIR
+. "$(dirname "$0")/package.sh"
+[ $# -eq 2 ] || fail "usage: $0 EXAMPLE_DIR WORK_DIR"
+consumer_build "$1" "$2/build"
+out=$("$2/build/hello_button" --headless 2>&1) || fail "hello_button --headless failed: $out"
+echo "$out"
+[[ "$out" == *"label: Hello! Clicked 1 time."* ]] || fail "the example did not report its click"
