@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,11 @@ SDL_Surface* Load(const char* name, const SDL_PixelFormat* format) {
   return converted;
 }
 
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
 Uint32 BottomLeft(SDL_Surface* s) {
   const auto* row = static_cast<const Uint8*>(s->pixels) + (s->h - 1) * s->pitch;
   Uint32 p = 0;
@@ -45,8 +51,18 @@ int main(int argc, char** argv) {
   const bool exitAfterFirstFrame =
       argc > 1 && std::strcmp(argv[1], "--exit-after-first-frame") == 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // As the real program: a desktop display or none, never SDL's offscreen stand-in.
+  if (!Set("SDL_VIDEODRIVER")) {
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+      std::fprintf(stderr,
+                   "bare_animation: no display available (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set)\n");
+      return 1;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, Set("DISPLAY") ? "x11" : "wayland");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "bare_animation: %s\n", SDL_GetError());
+    std::fprintf(stderr, "bare_animation: no display available (%s)\n", SDL_GetError());
     return 1;
   }
   SDL_Window* window = SDL_CreateWindow("bare animation", SDL_WINDOWPOS_UNDEFINED,
@@ -71,7 +87,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 3; ++i) {
     strips[i].Pixels = Load(names[i], screen->format);
     if (!strips[i].Pixels) {
-      std::fprintf(stderr, "bare_animation: %s: %s\n", names[i], SDL_GetError());
+      std::fprintf(stderr,
+                   "bare_animation: cannot read %s (%s); run it in the folder of the "
+                   "demonstration's pictures\n",
+                   names[i], SDL_GetError());
       return 1;
     }
     SDL_SetColorKey(strips[i].Pixels, SDL_TRUE, BottomLeft(strips[i].Pixels));

@@ -10,11 +10,11 @@ DEMO_STATUS=
 # Missing tools are reported on stderr; true when all are there.
 x_session_tools_present() {
   local missing=() tool
-  for tool in Xvfb xdotool import convert; do
+  for tool in Xvfb xdotool xprop import convert; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "missing: ${missing[*]} (packages xvfb, xdotool, imagemagick)" >&2
+  echo "missing: ${missing[*]} (packages xvfb, xdotool, x11-utils, imagemagick)" >&2
   return 1
 }
 
@@ -47,11 +47,11 @@ x_session_start_x() {
   export SDL_VIDEODRIVER=x11
 }
 
-# Starts the program in the folder of its wave files and waits for its window:
-# x_session_start_demo DEMO ASSETS_DIR LOG
+# Starts the program in the folder of its log, as a person would start it from anywhere (it finds
+# its wave files itself), and waits for its window: x_session_start_demo DEMO LOG
 x_session_start_demo() {
-  local demo=$1 assets=$2 log=$3
-  (cd "$assets" && exec "$demo") >"$log" 2>&1 &
+  local demo=$1 log=$2
+  (cd "$(dirname "$log")" && exec "$demo") >"$log" 2>&1 &
   DEMO_PID=$!
   WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name \
     '^Test TPanelBmp and Grouping TBtnAni$' | head -n 1) || true

@@ -165,6 +165,8 @@ TEST_F(DemoForm, CheckBoxesFormOneGroupAndReportNothing) {
 
 TEST_F(DemoForm, TheDescriptionReadsBackToTheSameForm) {
   const std::string written = WriteComponent(*Form1);
+  EXPECT_EQ(Form1->Name(), "Form1");
+  EXPECT_EQ(written.substr(0, written.find('\n')), "object Form1: TForm1");
   auto* copy = new TForm(Application);
   for (const char* h : {"FormCreate", "BtnClick", "BtnLeave", "BtnEnter"})
     copy->PublishMethod<TNotifyEvent>(h, [](TObject*) {});
@@ -172,6 +174,7 @@ TEST_F(DemoForm, TheDescriptionReadsBackToTheSameForm) {
   // The copy is a plain form: all but the header line must agree.
   const auto body = [](const std::string& text) { return text.substr(text.find('\n')); };
   EXPECT_EQ(body(WriteComponent(*copy)), body(written));
+  EXPECT_EQ(copy->Name(), "Form1");
   EXPECT_EQ(copy->ComponentCount(), Form1->ComponentCount());
 }
 

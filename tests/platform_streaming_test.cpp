@@ -59,6 +59,7 @@ TEST_F(PlatformStreaming, ReaderCreatesNestsAppliesAndLinks) {
   auto* img1 = dynamic_cast<TImageAni*>(Form->FindComponent("Img1"));
   auto* img2 = dynamic_cast<TImageAni*>(Form->FindComponent("Img2"));
   ASSERT_TRUE(box && img1 && img2);
+  EXPECT_EQ(Form->Name(), "Form");
   EXPECT_EQ(img1->Owner(), Form);
   EXPECT_EQ(img1->Parent(), box);
   EXPECT_EQ(img2->Parent(), Form);
@@ -130,6 +131,7 @@ TEST_F(PlatformStreaming, BrokenDescriptionsAreRefusedAndLeaveNothingBehind) {
       EXPECT_NE(e.Message().find(message), std::string::npos) << e.Message() << " | " << message;
     }
     EXPECT_EQ(Form->ComponentCount(), before) << text;
+    EXPECT_EQ(Form->Name(), "") << "the form keeps its name: " << text;
     EXPECT_FALSE(Form->ComponentState().Contains(csLoading));
   }
 }

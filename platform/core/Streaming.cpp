@@ -49,6 +49,9 @@ class TReader {
   void Read(const TFormNode& node) {
     FLoading.push_back(&FRoot);
     FRoot.SetLoading();
+    // The root takes the description's name, so that writing it back gives the same header.
+    const std::string formerName = FRoot.Name();
+    if (!node.Name.empty()) FRoot.SetName(node.Name);
     try {
       Apply(FRoot, node);
       for (const TFormNode& child : node.Children)
@@ -59,6 +62,7 @@ class TReader {
         FRoot.BindField((*it)->Name(), nullptr);
         delete *it;
       }
+      FRoot.SetName(formerName);
       FRoot.Loaded();
       throw;
     }

@@ -25,6 +25,13 @@ run "building with pkg-config" "$BC_CXX" -std=c++20 $BC_CXXFLAGS "$work/app/main
   -DBUTTON_STRIP="\"$datadir/button.bmp\""
 programs+=("$work/app-pkg-config")
 
+for program in "${programs[@]}"; do
+  out=$(env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY= "$program" 2>&1)
+  status=$?
+  [ $status -eq 1 ] && [[ "$out" == "app: no display available"* ]] ||
+    fail "$(basename "$program") without a display: status $status, said: $out"
+done
+
 # shellcheck source=../../scripts/xsession.sh
 . "$package_here/../../scripts/xsession.sh"
 x_session_tools_present || exit 77

@@ -43,14 +43,17 @@ BOX6_AT="56 203"
 AWAY_AT="300 150"
 
 shot=0
-# Captures the window and sets the digest of each region: D[BTN1], D[HINT], ...
+# Captures the window and sets the digest of each region: D[BTN1], D[HINT], ... Regions given
+# after the name are the only ones looked at, so that captures can follow quickly.
 declare -A D
 look() {
   shot=$((shot + 1))
   last="$work/$(printf '%03d' $shot)-$1.png"
   capture "$last" || fail "could not capture the window"
-  local r
-  for r in BTN1 HINT CLICK BOX6 BOX4 BOX5; do
+  shift
+  local r regions=("$@")
+  [ ${#regions[@]} -gt 0 ] || regions=(BTN1 HINT CLICK BOX6 BOX4 BOX5)
+  for r in "${regions[@]}"; do
     # shellcheck disable=SC2086
     D[$r]=$(region_digest "$last" ${!r})
   done
@@ -107,7 +110,16 @@ step "starting Xvfb and the program"
 x_session_start_x "$work" || fail "no virtual X server"
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE="$work/audio.raw"
-x_session_start_demo "$demo" "$assets" "$work/demo.log" || fail "the program did not show its window"
+x_session_start_demo "$demo" "$work/demo.log" || fail "the program did not show its window"
+
+step "the desktop knows the program by the application's title, the window by its caption"
+[ "$(xdotool getwindowname "$WINDOW")" = "Test TPanelBmp and Grouping TBtnAni" ] ||
+  fail "the caption is '$(xdotool getwindowname "$WINDOW")'"
+names=$(xprop -id "$WINDOW" WM_CLASS WM_ICON_NAME _NET_WM_ICON_NAME)
+for expected in 'WM_CLASS(STRING) = "Test TBtnAni", "Test TBtnAni"' \
+  'WM_ICON_NAME(STRING) = "Test TBtnAni"' '_NET_WM_ICON_NAME(UTF8_STRING) = "Test TBtnAni"'; do
+  grep -qxF "$expected" <<<"$names" || fail "not $expected: $names"
+done
 
 step "the window's client area is 428 x 273"
 geometry=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/^ *Geometry: //p')
@@ -142,7 +154,7 @@ frames=()
 changes=0
 for i in $(seq 14); do
   sleep 0.16
-  look hover
+  look hover BTN1 HINT
   [ "${D[HINT]}" = "$hint_scene" ] || fail "PanelHint changed while the pointer stayed on BtnAni1"
   frames+=("${D[BTN1]}")
   [ $i -gt 1 ] && [ "${frames[i - 1]}" != "${frames[i - 2]}" ] && changes=$((changes + 1))
@@ -229,4 +241,14 @@ awk -v m="$wide" 'BEGIN { exit !(m > 0.2) }' || fail "the new part of the window
 step "the program ends cleanly when asked to quit"
 x_session_stop_demo
 [ "$DEMO_STATUS" = 0 ] || fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo.log")"
+if grep -q "wave files" "$work/demo.log"; then
+  fail "the program, started outside its folder, did not find its wave files: $(cat "$work/demo.log")"
+fi
+
+step "without its wave files the program says so once and runs"
+mkdir -p "$work/empty"
+"$demo" --assets "$work/empty" --exit-after-first-frame >"$work/silent.log" 2>&1 ||
+  fail "the program without its wave files failed: $(cat "$work/silent.log")"
+[ "$(grep -c "wave files" "$work/silent.log")" = 1 ] && [ "$(wc -l <"$work/silent.log")" = 1 ] ||
+  fail "the program did not say once that its wave files are missing: $(cat "$work/silent.log")"
 echo "PASS"

@@ -337,11 +337,15 @@ SDL_Window* TSdlBackend::WindowOf(const TCustomForm& form) const {
 void TSdlBackend::ShowForm(TCustomForm& form) {
   if (FWindows.contains(&form)) return;
   const TRect b = ClientBoundsOf(form);
-  SDL_Window* window = SDL_CreateWindow(form.Caption().c_str(), b.Left, b.Top, b.Width(),
-                                        b.Height(), form.Resizable() ? SDL_WINDOW_RESIZABLE : 0);
+  // Hidden until named: the desktop reads a window's class when it is first shown.
+  const uint32_t flags = SDL_WINDOW_HIDDEN | (form.Resizable() ? SDL_WINDOW_RESIZABLE : 0);
+  SDL_Window* window =
+      SDL_CreateWindow(form.Caption().c_str(), b.Left, b.Top, b.Width(), b.Height(), flags);
   if (!window) throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
   ApplyFrame(window, form);
   FWindows[&form] = {window, SDL_GetWindowID(window), form.Caption(), b};
+  ShowProgramName(window);
+  SDL_ShowWindow(window);
   PresentWhole(form);
 }
 
@@ -360,6 +364,8 @@ void TSdlBackend::FormChanged(TCustomForm& form) {
   if (form.Caption() != w.Title) {
     w.Title = form.Caption();
     SDL_SetWindowTitle(w.Window, w.Title.c_str());
+    // Older SDL versions give the icon name the caption as well.
+    ShowProgramName(w.Window);
   }
   ApplyFrame(w.Window, form);
   const TRect b = ClientBoundsOf(form);

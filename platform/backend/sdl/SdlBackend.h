@@ -56,6 +56,9 @@ class TSdlBackend : public TBackend {
     TRect Bounds;
   };
 
+  // The application's title as the program's name outside its windows (on X11 the window's
+  // class and icon name); the caption stays the form's.
+  static void ShowProgramName(SDL_Window* window);
   TCustomForm* FormOfWindow(uint32_t windowId) const;
   void PresentWhole(TCustomForm& form);
   // Resizable or not, framed or not, and the size bounds, as the form's border and constraints
