@@ -1,8 +1,10 @@
 // The application's title as the desktop shows the program: on X11 the window's class and icon
 // name. SDL has no call for either, so they are set through the X library SDL has loaded; the
-// X headers stay in this file, away from names of ours that their macros would spoil.
+// X headers stay in this file.
 
 #include <BitmapControls/SdlBackend.h>
+// Before the X headers, whose macros (KeyPress, None, ...) would spoil names of ours.
+#include <BitmapControls/Application.h>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -10,8 +12,6 @@
 #include <X11/Xutil.h>
 #endif
 #include <dlfcn.h>
-
-#include <BitmapControls/Application.h>
 
 namespace bc {
 
