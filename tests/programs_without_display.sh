@@ -7,7 +7,9 @@ failed=0
 for program in "$@"; do
   name=$(basename "$program")
   for display in "" ":9999"; do
+    # Without a session bus, as in the tests' X sessions: SDL's D-Bus probe only leaks.
     out=$(env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY="$display" \
+      DBUS_SESSION_BUS_ADDRESS=disabled: \
       timeout 60 "$program" 2>&1 </dev/null)
     status=$?
     if [ $status -ne 1 ] || [ "$(wc -l <<<"$out")" -ne 1 ] ||
