@@ -48,9 +48,10 @@ install(FILES
   DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
 
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
+# No public header includes SDL.
 if(BUILD_SHARED_LIBS)
-  set(BC_PC_REQUIRES_PRIVATE "SDL2_image SDL2_ttf fontconfig")
-  set(BC_PC_REQUIRES "sdl2")
+  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf fontconfig")
+  set(BC_PC_REQUIRES "")
 else()
   set(BC_PC_REQUIRES_PRIVATE "")
   set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf fontconfig")

@@ -110,7 +110,7 @@ void TFormTester::Click(const TControl& control) {
 }
 
 TColor TFormTester::Pixel(int x, int y) const {
-  return Surface::ReadPixel(Form().Surface(), x, y);
+  return Form().Surface().Pixel(x, y);
 }
 
 void TFormTester::Picture(TBitmap& into) const {
