@@ -227,11 +227,19 @@ void TImageAni::SetTransparentColor(TColor Value) {
 void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
                   const TRect& SourceRect) {
   TBitmap* copy = Dest->Bitmap();
-  copy->SetWidth(DestRect.Right - DestRect.Left);
-  copy->SetHeight(DestRect.Bottom - DestRect.Top);
-  copy->Canvas()->CopyRect(DestRect, *Source->Bitmap()->Canvas(), SourceRect);
+  TBitmap* from = Source->Bitmap();
+  // A frame of the strip at the copy's origin, as painting asks: copied straight in, with no
+  // fill the copy would overwrite.
+  const bool straight = DestRect.Left == 0 && DestRect.Top == 0 &&
+                        DestRect.Width() == SourceRect.Width() &&
+                        DestRect.Height() == SourceRect.Height() &&
+                        Rect(0, 0, from->Width(), from->Height()).Contains(SourceRect);
+  if (!straight || !copy->CopyFrom(*from, SourceRect)) {
+    copy->SetSize(DestRect.Right - DestRect.Left, DestRect.Bottom - DestRect.Top);
+    copy->Canvas()->CopyRect(DestRect, *from->Canvas(), SourceRect);
+  }
   // The copy's alpha is drawn as the strip's is.
-  copy->SetAlphaFormat(Source->Bitmap()->AlphaFormat());
+  copy->SetAlphaFormat(from->AlphaFormat());
   Dest->Graphic()->SetTransparent(Source->Graphic()->Transparent());
 }
 

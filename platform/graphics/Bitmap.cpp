@@ -151,6 +151,14 @@ void TBitmap::SetSize(int width, int height) {
   Changed();
 }
 
+bool TBitmap::CopyFrom(const TBitmap& source, const TRect& r) {
+  TSurface copy = source.FSurface.Copy(r);
+  if (copy.Empty()) return false;
+  Replace(std::move(copy), FMonochrome);
+  Changed();
+  return true;
+}
+
 int TBitmap::Alpha(int x, int y) const {
   if (x < 0 || y < 0 || x >= FSurface.Width() || y >= FSurface.Height()) return -1;
   const SDL_Surface* s = FSurface.Native<SDL_Surface>();

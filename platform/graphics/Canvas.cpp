@@ -90,12 +90,13 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
   }
 }
 
-// An unscaled copy without colour key between two surfaces of our format. SDL's own copy
-// writes past the cache, which makes small blits slow and a read of the copy slower still.
+// An unscaled copy between two surfaces of our format, leaving out the pixels of the key when
+// keyed. SDL's own copy writes past the cache, which makes small blits slow and a read of the
+// copy slower still, and its keyed blit prepares its blit map again whenever the key changes.
 // The source is cut to its surface with the destination moved along, then the destination to
 // the clip, as SDL_BlitSurface does.
 void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint at,
-                const TRect& clip) {
+                const TRect& clip, bool keyed, uint32_t key) {
   const TRect from = srcRect.Intersection(Rect(0, 0, src->w, src->h));
   const TRect to = Bounds(at.X + from.Left - srcRect.Left, at.Y + from.Top - srcRect.Top,
                           from.Width(), from.Height())
@@ -109,7 +110,15 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
                      static_cast<ptrdiff_t>(to.Left + dx) * 4;
     auto* out = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
                 static_cast<ptrdiff_t>(to.Left) * 4;
-    std::memmove(out, in, bytes);
+    if (!keyed) {
+      std::memmove(out, in, bytes);
+      return;
+    }
+    const auto* from = reinterpret_cast<const uint32_t*>(in);
+    auto* into = reinterpret_cast<uint32_t*>(out);
+    // Without a branch: the key's pixels come in no order a branch could predict.
+    for (int x = 0; x < to.Width(); ++x)
+      into[x] = (from[x] & 0xFFFFFFu) != key ? from[x] : into[x];
   };
   // Within one surface, rows moving down are copied from the bottom up.
   if (src == dst && dy < 0)
@@ -144,9 +153,10 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
     Changed();
     return;
   }
-  if (!scaled && !keyed && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      dst->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(src)) {
-    CopyPixels(src, srcRect, dst, {target.Left, target.Top}, clip);
+  if (!scaled && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      dst->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(src) &&
+      (!keyed || src != dst)) {
+    CopyPixels(src, srcRect, dst, {target.Left, target.Top}, clip, keyed, key & 0xFFFFFFu);
     Changed();
     return;
   }

@@ -3,6 +3,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace bc {
 
@@ -56,6 +57,23 @@ TSurface TSurface::Duplicate() const {
     SDL_SetColorKey(d, SDL_FALSE, 0);
   }
   return Adopt(d);
+}
+
+TSurface TSurface::Copy(const TRect& r) const {
+  if (Empty() || r.IsEmpty() || !BoundsRect().Contains(r)) return {};
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, r.Width(), r.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return {};
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  const SDL_Surface* from = Sdl(*this);
+  const size_t bytes = static_cast<size_t>(r.Width()) * 4;
+  for (int y = 0; y < r.Height(); ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                static_cast<const uint8_t*>(from->pixels) +
+                    static_cast<ptrdiff_t>(r.Top + y) * from->pitch +
+                    static_cast<ptrdiff_t>(r.Left) * 4,
+                bytes);
+  return Adopt(s);
 }
 
 uint32_t TSurface::MapColor(TColor c) {

@@ -28,6 +28,9 @@ class TSurface {
   static TSurface Create(int w, int h, TColor fill = clWhite);
   // A copy of the pixels; empty when this one is or memory is short.
   TSurface Duplicate() const;
+  // A new surface of the pixels of r, which must lie inside this one: copied straight in, with
+  // no fill first; empty when r is empty or memory is short.
+  TSurface Copy(const TRect& r) const;
 
   bool Empty() const { return FNative == nullptr; }
   int Width() const { return FWidth; }
