@@ -40,13 +40,14 @@ void TBtnAni::ShowRestFrame() {
 void TBtnAni::HighlightOn() {
   if (!FEnabled || FHighlighted) return;
   FHighlighted = true;
+  const TComponentRef self(this);
   if (FFrameCount > LookCount(FBtnType))
     SetPlay(true);
   else if (FBtnType == bbBtn)
     SetFrame(plHighlighted);
   else
     SetFrame(FChecked ? ckCheckedHighlighted : ckUncheckedHighlighted);
-  PlaySnd(FSndHightLight);
+  if (self) PlaySnd(FSndHightLight);
 }
 
 void TBtnAni::SetEnabled(bool Value) {
@@ -56,8 +57,9 @@ void TBtnAni::SetEnabled(bool Value) {
   if (changed) Announce(*this, acStates);
   // While highlighted the frame in place stays until the next resting frame.
   if (FHighlighted) return;
+  const TComponentRef self(this);
   SetFrame(RestFrame());
-  if (changed) Refresh();
+  if (self && changed) Refresh();
 }
 
 void TBtnAni::SetChecked(bool Value) {
@@ -65,9 +67,13 @@ void TBtnAni::SetChecked(bool Value) {
   StopAnimation();
   FHighlighted = false;
   if (FBtnType != bbChkBox || !FEnabled || !changed) return;
+  // OnChangeFrame and painting may destroy this button.
+  const TComponentRef self(this);
   SetFrame(Value ? ckChecked : ckUnchecked);
+  if (!self) return;
   FChecked = Value;
   Refresh();
+  if (!self) return;
   Announce(*this, acStates);
   if (!FHintOn.empty() && !FHintOff.empty()) SetHint(Value ? FHintOn : FHintOff);
   UpdateGroup();
@@ -82,7 +88,11 @@ void TBtnAni::SetBtnType(TBtnAniType Value) {
 void TBtnAni::SetFrameCount(int32_t Value) {
   const int32_t minimum = LookCount(FBtnType);
   if (Value < minimum) Value = minimum;
+  // The error box of a refused count runs a nested loop, and OnChangeFrame and OnResize run:
+  // any of them may destroy this button.
+  const TComponentRef self(this);
   TImageAni::SetFrameCount(Value);
+  if (!self) return;
   // Also after a refused count: the range is narrowed again within the count that stayed.
   if (Value > minimum) {
     SetStartFrame(minimum);
@@ -100,17 +110,20 @@ bool TBtnAni::SelectedInGroup() {
 }
 
 void TBtnAni::CMMouseEnter(TMessage& Message) {
+  // The parent's notification and the highlight's OnChangeFrame may destroy this button.
+  const TComponentRef self(this);
   TImageAni::CMMouseEnter(Message);
-  if (!FEnabled || FHighlighted || SelectedInGroup() || FPressed) return;
+  if (!self || !FEnabled || FHighlighted || SelectedInGroup() || FPressed) return;
   HighlightOn();
-  if (OnMouseEnter) OnMouseEnter(this);
+  if (self && OnMouseEnter) OnMouseEnter(this);
 }
 
 void TBtnAni::CMMouseLeave(TMessage& Message) {
+  const TComponentRef self(this);
   TImageAni::CMMouseLeave(Message);
-  if (!FEnabled || !FHighlighted || SelectedInGroup() || FPressed) return;
+  if (!self || !FEnabled || !FHighlighted || SelectedInGroup() || FPressed) return;
   ShowRestFrame();
-  if (OnMouseLeave) OnMouseLeave(this);
+  if (self && OnMouseLeave) OnMouseLeave(this);
 }
 
 void TBtnAni::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -123,7 +136,10 @@ void TBtnAni::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TBtnAni::PressClick(const TPointer* Mouse) {
   if (!FEnabled || (Mouse && !PointOnImage(Mouse->X, Mouse->Y)) || SelectedInGroup()) return;
   StopAnimation();
+  // Every handler from here on may destroy this button.
+  const TComponentRef self(this);
   if (Mouse) TImageAni::MouseDown(Mouse->Button, Mouse->Shift, Mouse->X, Mouse->Y);
+  if (!self) return;
   FPressed = true;
   if (FBtnType == bbBtn) {
     SetFrame(plPressed);
@@ -134,6 +150,7 @@ void TBtnAni::PressClick(const TPointer* Mouse) {
     SetChecked(!Checked());
   else
     UpdateGroup();
+  if (!self) return;
   PlaySnd(FSndOnClicking);
   Click();
 }
@@ -149,11 +166,13 @@ void TBtnAni::ReleaseClick(const TPointer* Mouse) {
   // Every left release ends a press, accepted or not.
   FPressed = false;
   if (SelectedInGroup()) return;
+  const TComponentRef self(this);
   if (Mouse) TImageAni::MouseUp(Mouse->Button, Mouse->Shift, Mouse->X, Mouse->Y);
-  if (FBtnType == bbChkBox) return;
+  if (!self || FBtnType == bbChkBox) return;
   ShowRestFrame();
-  if (Mouse && !PointOnImage(Mouse->X, Mouse->Y)) return;
+  if (!self || (Mouse && !PointOnImage(Mouse->X, Mouse->Y))) return;
   UpdateGroup();
+  if (!self) return;
   PlaySnd(FSndOnClicking);
   Click();
 }
@@ -177,17 +196,19 @@ void TBtnAni::KeyDown(uint16_t& Key, TShiftState Shift) {
       FSpaceDown = true;
       PressClick(nullptr);
       return;
-    case VK_RETURN:
+    case VK_RETURN: {
       Key = 0;
       KeyClick();
       return;
+    }
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN:
       if (TBtnAni* next = NextInGroup(Key == VK_RIGHT || Key == VK_DOWN)) {
         Key = 0;
-        if (next == this || !next->SetFocus()) return;
+        const TComponentRef alive(next);
+        if (next == this || !next->SetFocus() || !alive) return;
         next->KeyClick();
       }
       return;
@@ -274,8 +295,10 @@ void TBtnAni::UpdateGroup() {
   const TScopedValue sync(GroupSyncEnabled, false);
 
   int32_t peers = 0;
-  // The list is read afresh at each step: handlers run in between.
-  for (int i = 0; Parent() && i < Parent()->ControlCount(); ++i) {
+  // The list is read afresh at each step: handlers run in between, and may destroy peers, the
+  // parent or this button.
+  const TComponentRef self(this);
+  for (int i = 0; self && Parent() && i < Parent()->ControlCount(); ++i) {
     TBtnAni* peer = GroupPeer(Parent()->Controls(i));
     if (!peer) continue;
     if (peer->FBtnType == bbBtn)
@@ -284,6 +307,7 @@ void TBtnAni::UpdateGroup() {
       peer->SetChecked(false);
     ++peers;
   }
+  if (!self) return;
   const bool select = peers > 0;
   if (FBtnType == bbBtn)
     SetDown(select ? true : !FDown);
@@ -294,17 +318,21 @@ void TBtnAni::UpdateGroup() {
 void TBtnAni::SetDown(bool Value) {
   if (Value == FDown || FBtnType != bbBtn || FGroupIndex == 0) return;
   FDown = Value;
+  const TComponentRef self(this);
   if (Value)
     SetFrame(plPressed);
   else
     ShowRestFrame();
+  if (!self) return;
   Announce(*this, acStates);
   UpdateGroup();
 }
 
 void TBtnAni::SetGroupIndex(int32_t Value) {
   if (Value == FGroupIndex) return;
+  const TComponentRef self(this);
   if (FGroupIndex == 0) ShowRestFrame();
+  if (!self) return;
   FGroupIndex = Value;
   // At run time a new group number selects and releases nobody.
   if (ComponentState().Contains(csDesigning)) UpdateGroup();

@@ -144,8 +144,10 @@ class TBtnAni : public TImageAni {
   void ReleaseClick(const TPointer* Mouse);
   // A press and a release at once, as Enter makes them.
   void KeyClick() {
+    // The press's handlers may destroy this button.
+    const TComponentRef self(this);
     PressClick(nullptr);
-    ReleaseClick(nullptr);
+    if (self) ReleaseClick(nullptr);
   }
   // The member after this one in its group (before it when not Forward), wrapping around, that
   // can take the focus; null when there is none.

@@ -43,8 +43,9 @@ void TImageAni::SetFrame(int32_t Value) {
   const int32_t frame = Value < 0 ? 0 : Value % FFrameCount;
   if (frame == FFrame) return;
   FFrame = frame;
+  const TComponentRef self(this);
   if (OnChangeFrame) OnChangeFrame(this);
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TImageAni::SetFrameCount(int32_t Value) {
@@ -56,8 +57,11 @@ void TImageAni::SetFrameCount(int32_t Value) {
   SetStartFrame(0);
   SetStopFrame(Value - 1);
   if (FPicture->Bitmap()->Empty()) return;
+  // OnResize may destroy this image.
+  const TComponentRef self(this);
   SetHeight(Strip().FrameHeight());
-  SetWidth(Strip().FrameWidth());
+  if (self) SetWidth(Strip().FrameWidth());
+  if (!self) return;
   // Frame 0 is reported even when it was shown already.
   FFrame = -1;
   SetFrame(0);
@@ -68,11 +72,13 @@ void TImageAni::SetFramesPerRow(int32_t Value) {
   if (Value == FFramesPerRow) return;
   FFramesPerRow = Value;
   // A stored form keeps its stored size: this property comes after the picture.
+  // OnResize may destroy this image.
+  const TComponentRef self(this);
   if (!ComponentState().Contains(csLoading) && !FPicture->Bitmap()->Empty()) {
     SetHeight(Strip().FrameHeight());
-    SetWidth(Strip().FrameWidth());
+    if (self) SetWidth(Strip().FrameWidth());
   }
-  PictureChanged(this);
+  if (self) PictureChanged(this);
 }
 
 void TImageAni::SetStartFrame(int32_t Value) {
@@ -101,9 +107,11 @@ void TImageAni::SetPlay(bool Value) {
   if (!Value) {
     StopTimer();
   } else if (FInterval > 0) {
+    const TComponentRef self(this);
     SetFrame(FStartFrame);
-    // OnChangeFrame may have switched Play off again: no timer without Play.
-    if (FPlay) StartTimer(FInterval);
+    // OnChangeFrame may have destroyed this image or switched Play off again: no timer without
+    // Play.
+    if (self && FPlay) StartTimer(FInterval);
   }
 }
 
@@ -127,17 +135,18 @@ void TImageAni::StopTimer() {
 
 void TImageAni::TimerTick(TObject*) {
   // The end frame is the one of the direction read at this tick; the test runs after
-  // OnChangeFrame, against the fields as the handler left them.
+  // OnChangeFrame, against the fields as the handler left them, unless it destroyed the image.
+  const TComponentRef self(this);
   if (!FReverse) {
     int32_t next = FFrame + 1;
     if (next > FStopFrame) next = FStartFrame;
     SetFrame(next);
-    if (FFrame == FStopFrame) CycleDone();
+    if (self && FFrame == FStopFrame) CycleDone();
   } else {
     int32_t next = FFrame - 1;
     if (next < FStartFrame) next = FStopFrame;
     SetFrame(next);
-    if (FFrame == FStartFrame) CycleDone();
+    if (self && FFrame == FStartFrame) CycleDone();
   }
 }
 
@@ -150,15 +159,20 @@ void TImageAni::CycleDone() {
 // ---- Picture and sizing ----
 
 void TImageAni::PictureChanged(TObject*) {
+  // OnResize and the palette's repaint may destroy this image.
+  const TComponentRef self(this);
   if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
     SetBounds(Left(), Top(), Strip().FrameWidth(), Strip().FrameHeight());
+  if (!self) return;
   if (TGraphic* G = FPicture->Graphic()) {
     // Changing the flag is itself a picture change: this runs again inside, finds the flag
     // equal and runs to its end before this run goes on.
     if (!dynamic_cast<THeldGraphic*>(G)) G->SetTransparent(FTransparent);
+    if (!self) return;
     SetOpaque(!G->Transparent() && !G->HasAlpha() &&
               (FStretch || (G->Width() >= Width() && G->Height() >= Height())));
-    if (DoPaletteChange() && FDrawing) Update();
+    if (DoPaletteChange() && self && FDrawing) Update();
+    if (!self) return;
   } else {
     SetOpaque(false);
   }
@@ -167,23 +181,27 @@ void TImageAni::PictureChanged(TObject*) {
 
 void TImageAni::SizeToFrame() {
   FPicture->Bitmap();
+  // Each size change may run an OnResize that destroys this image.
+  const TComponentRef self(this);
   SetHeight(Strip().FrameHeight());
-  if (Height() == 0) SetHeight(30);
-  SetWidth(Strip().FrameWidth());
-  if (Width() == 0) SetWidth(30);
+  if (self && Height() == 0) SetHeight(30);
+  if (self) SetWidth(Strip().FrameWidth());
+  if (self && Width() == 0) SetWidth(30);
 }
 
 void TImageAni::SetPicture(const TPicture* Value) {
+  const TComponentRef self(this);
   FPicture->Assign(Value);
-  SizeToFrame();
+  if (self) SizeToFrame();
 }
 
 void TImageAni::SetFileName(const std::string& Value) {
   LoadPictureFile(
-      *FPicture, FFileName, Value, [this] { SetPicture(nullptr); },
+      *this, *FPicture, FFileName, Value, [this] { SetPicture(nullptr); },
       [this] {
+        const TComponentRef self(this);
         SizeToFrame();
-        PictureChanged(this);
+        if (self) PictureChanged(this);
       });
 }
 
@@ -286,8 +304,12 @@ bool TImageAni::PointOnImage(int32_t X, int32_t Y) {
     if (alpha >= 0 && alpha < 128) return false;
   }
   if (!FTransparent) return true;
-  // Control coordinates are strip coordinates: the sample lies in frame 0's cell.
-  const TColor pixel = GetCanvas()->Pixels(X, Y);
+  // Control coordinates are strip coordinates: the sample lies in frame 0's cell. Making the
+  // canvas may resize the image, whose OnResize may destroy it.
+  const TComponentRef self(this);
+  TCanvas* canvas = GetCanvas();
+  if (!self) return false;
+  const TColor pixel = canvas->Pixels(X, Y);
   const TColor transparent = TransparentColor();
   if (pixel == CLR_INVALID || transparent == clNone) return true;
   return (pixel & 0xFFFFFF) != (transparent & 0xFFFFFF);
@@ -298,7 +320,9 @@ TCanvas* TImageAni::GetCanvas() {
     TBitmap bitmap;
     bitmap.SetWidth(Width());
     bitmap.SetHeight(Height());
+    const TComponentRef self(this);
     FPicture->SetGraphic(&bitmap);
+    if (!self) return nullptr;
   }
   if (auto* bitmap = dynamic_cast<TBitmap*>(FPicture->Graphic())) return bitmap->Canvas();
   throw EInvalidOperation("Image Canvas need Bitmap");
@@ -319,24 +343,28 @@ bool TImageAni::DoPaletteChange() {
   }
   TCustomForm* form = GetParentForm(this);
   if (!form || !form->Active() || !form->HandleAllocated()) return false;
-  // While drawing, the palette is realised at once, inside the paint.
+  // While drawing, the palette is realised at once, inside the paint, where the controls' palette
+  // code may destroy this image.
+  const TComponentRef self(this);
   if (FDrawing)
     form->Perform(WM_QUERYNEWPALETTE, 0, 0);
   else
     PostMessage(form->Handle(), WM_QUERYNEWPALETTE, 0, 0);
-  G->SetPaletteModified(false);
+  if (self) G->SetPaletteModified(false);
   return true;
 }
 
 void TImageAni::Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
                          const TRect& R, const std::string& Msg) {
+  const TComponentRef self(this);
   if (FIncrementalDisplay && RedrawNow) {
-    if (DoPaletteChange())
-      Update();
-    else
+    if (DoPaletteChange()) {
+      if (self) Update();
+    } else {
       Paint();
+    }
   }
-  if (OnProgress) OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+  if (self && OnProgress) OnProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
 }
 
 }  // namespace bc

@@ -42,26 +42,32 @@ TPanelBmp::~TPanelBmp() {
 
 void TPanelBmp::SetAutoSize(bool Value) {
   if (Value == FImage->AutoSize()) return;
+  // The image's OnResize may destroy this panel.
+  const TComponentRef self(this);
   FImage->SetAutoSize(Value);
-  FImage->SetStretch(!Value);
-  Invalidate();
+  if (self) FImage->SetStretch(!Value);
+  if (self) Invalidate();
 }
 
 void TPanelBmp::SetPicture(const TPicture* Value) {
+  const TComponentRef self(this);
   FImage->Picture()->Assign(Value);
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TPanelBmp::SetFileName(const std::string& Value) {
   LoadPictureFile(
-      *FImage->Picture(), FFileName, Value, [this] { SetPicture(nullptr); },
+      *this, *FImage->Picture(), FFileName, Value, [this] { SetPicture(nullptr); },
       [this] { Invalidate(); });
 }
 
 void TPanelBmp::WMPaint(TSurface& surface, TPoint origin, const TRect& clip) {
   if (FPainting) return;
-  const TScopedValue painting(FPainting, true);
+  // The children's paint and OnResize may destroy this panel.
+  const TComponentRef self(this);
+  const TScopedValue painting(*this, FPainting, true);
   TPanel::WMPaint(surface, origin, clip);
+  if (!self) return;
 
   // Any kind of graphic counts; none is replaced by an empty bitmap here.
   const TGraphic* graphic = Picture()->Graphic();
@@ -80,6 +86,7 @@ void TPanelBmp::WMPaint(TSurface& surface, TPoint origin, const TRect& clip) {
   // alignment and asked for again by the next paint, without end.
   const TAlign align = Align();
   if (align == alNone || align == alLeft || align == alRight) SetWidth(w);
+  if (!self) return;
   if (align == alNone || align == alTop || align == alBottom) SetHeight(h);
 }
 

@@ -1,7 +1,8 @@
 // Random sequences of operations on a form with a group of push buttons and a group of check
 // boxes on two bitmap panels and two free animated images: property writes in and out of range,
 // the pointer, presses and releases, the clock, pictures and files, controls destroyed and made
-// again. After every step, what must always hold is checked. A failure names its seed and step;
+// again, also by their own handlers (the sender, a peer or a panel). After every step, what was
+// destroyed is made again and what must always hold is checked. A failure names its seed and step;
 // RANDOM_OPS_SEED=N replays that seed alone, RANDOM_OPS_STEPS=K with another length, and
 // RANDOM_OPS_TRACE=1 prints every step.
 
@@ -34,8 +35,18 @@ class TOpsButton : public TBtnAni {
   using TBtnAni::TBtnAni;
 };
 
-// What an OnChangeFrame handler does: handlers may call any operation of the control.
-enum THandler { hNone, hStopPlay, hNextFrame, hNewInterval, hCount };
+// What an OnChangeFrame handler does: handlers may call any operation of the control. The
+// destroying ones sit on one of the control's events, picked at random.
+enum THandler {
+  hNone,
+  hStopPlay,
+  hNextFrame,
+  hNewInterval,
+  hDestroySelf,
+  hDestroyPeer,
+  hDestroyPanel,
+  hCount
+};
 
 constexpr uint32_t kSeeds[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89};
 constexpr int kStepsPerSeed = 10000;
@@ -44,9 +55,10 @@ const char* const kFrameCountText = "FrameCount out of range(1~999)";
 class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<uint32_t> {
  protected:
   struct TButtonSlot {
-    TOpsButton* Btn = nullptr;
+    // Weak: a handler may destroy the button; the step's end makes it again.
+    TComponentRef<TOpsButton> Btn;
     TBtnAniType Type = bbBtn;
-    TPanelBmpProbe* Panel = nullptr;
+    size_t Panel = 0;
     TPoint Pos;
     // An Interval, Down, FrameCount or BtnType write came while Play was on: the animation may
     // then walk from a frame below its range up into it, over the static highlight frames that
@@ -55,7 +67,7 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
     bool Walked = false;
   };
   struct TImageSlot {
-    TOpsImage* Img = nullptr;
+    TComponentRef<TOpsImage> Img;
     TPoint Pos;
   };
 
@@ -66,18 +78,14 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
               MakeStrip(9, 11, {clRed, clLime, clYellow, clAqua})->SaveToBytes());
     WriteFile(TempPath("bad.bmp"), {'B', 'M', 1, 2, 3});
     WriteFile(TempPath("notes.txt"), {'h', 'i'});
-    for (int p = 0; p < 2; ++p) {
-      auto* panel = new TPanelBmpProbe(Form);
-      panel->SetParent(Form);
-      panel->SetAutoSize(false);
-      panel->SetBounds(5 + 115 * p, 5, 105, 190);
-      panel->SetPicture(MakeStripPicture(105, 190, {p ? clSilver : clTeal}).get());
-      Panels.push_back(panel);
+    for (size_t p = 0; p < 2; ++p) {
+      Panels.emplace_back();
+      MakePanel(p);
       for (int i = 0; i < 3; ++i) {
         TButtonSlot slot;
         slot.Type = p ? bbChkBox : bbBtn;
-        slot.Panel = panel;
-        slot.Pos = {8 + 20 * i + 6 * p, 8 + 58 * i};
+        slot.Panel = p;
+        slot.Pos = {8 + 20 * i + 6 * static_cast<int>(p), 8 + 58 * i};
         Buttons.push_back(slot);
         MakeButton(Buttons.back());
       }
@@ -109,9 +117,18 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
     return picture;
   }
 
+  void MakePanel(size_t p) {
+    auto* panel = new TPanelBmpProbe(Form);
+    panel->SetParent(Form);
+    panel->SetAutoSize(false);
+    panel->SetBounds(5 + 115 * static_cast<int>(p), 5, 105, 190);
+    panel->SetPicture(MakeStripPicture(105, 190, {p ? clSilver : clTeal}).get());
+    Panels[p] = panel;
+  }
+
   void MakeButton(TButtonSlot& s) {
     auto* b = new TOpsButton(Form);
-    b->SetParent(s.Panel);
+    b->SetParent(Panels[s.Panel]);
     b->SetLeft(s.Pos.X);
     b->SetTop(s.Pos.Y);
     const int frames = (s.Type == bbBtn ? 4 : 6) + static_cast<int>(Pick(9));
@@ -137,7 +154,53 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
     s.Img = img;
   }
 
+  // What a destroying handler does, on the control img.
+  std::function<void()> DestroyAction(TImageAni* img, THandler h, bool button) {
+    switch (h) {
+      case hDestroySelf:
+        return [img] { delete img; };
+      case hDestroyPeer:
+        return [this, button] {
+          TComponent* peer = button ? static_cast<TComponent*>(
+                                          Buttons[Pick(static_cast<uint32_t>(Buttons.size()))].Btn)
+                                    : Images[Pick(static_cast<uint32_t>(Images.size()))].Img;
+          delete peer;
+        };
+      default:
+        return [this] { delete Panels[Pick(static_cast<uint32_t>(Panels.size()))].Get(); };
+    }
+  }
+
+  // The event a destroying handler sits on; the image raises no entry, exit or click.
+  void InstallOn(TImageAni* img, std::function<void()> act, bool button) {
+    auto* b = button ? static_cast<TBtnAni*>(img) : nullptr;
+    switch (Pick(button ? 6 : 3)) {
+      case 0:
+        img->OnChangeFrame = [act](TObject*) { act(); };
+        break;
+      case 1:
+        img->OnMouseDown = [act](TObject*, TMouseButton, TShiftState, int, int) { act(); };
+        break;
+      case 2:
+        img->OnMouseUp = [act](TObject*, TMouseButton, TShiftState, int, int) { act(); };
+        break;
+      case 3:
+        b->OnClick = [act](TObject*) { act(); };
+        break;
+      case 4:
+        b->OnMouseEnter = [act](TObject*) { act(); };
+        break;
+      default:
+        b->OnMouseLeave = [act](TObject*) { act(); };
+        break;
+    }
+  }
+
   void SetHandler(TImageAni* img, THandler h, bool button) {
+    if (h == hDestroySelf || h == hDestroyPeer || h == hDestroyPanel) {
+      InstallOn(img, DestroyAction(img, h, button), button);
+      return;
+    }
     switch (h) {
       case hNone:
         img->OnChangeFrame = nullptr;
@@ -267,6 +330,36 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
     }
     Op = op.str();
     return boxes;
+  }
+
+  void RemakeAll() {
+    for (int round = 0; round < 10 && Remake(); ++round)
+      Settle();
+    ASSERT_FALSE(Remake()) << Where() << Op << ": handlers keep destroying controls";
+  }
+
+  // What handlers destroyed is made again: a panel gets back the buttons it held. False when
+  // nothing was missing.
+  bool Remake() {
+    bool made = false;
+    for (size_t p = 0; p < Panels.size(); ++p) {
+      if (Panels[p]) continue;
+      made = true;
+      MakePanel(p);
+      for (TButtonSlot& s : Buttons)
+        if (s.Panel == p && s.Btn) s.Btn->SetParent(Panels[p]);
+    }
+    for (TButtonSlot& s : Buttons)
+      if (!s.Btn) {
+        made = true;
+        MakeButton(s);
+      }
+    for (TImageSlot& s : Images)
+      if (!s.Img) {
+        made = true;
+        MakeImage(s);
+      }
+    return made;
   }
 
   size_t WriteButton(TButtonSlot& s, std::ostringstream& op) {
@@ -529,7 +622,9 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
 
   void CheckAll(size_t boxesBefore, size_t boxesExpected) {
     const std::string where = Where() + Op + ": ";
+    // The loop's idle work may run handlers that destroy controls in turn.
     Settle();
+    RemakeAll();
     ASSERT_TRUE(GroupSyncEnabled) << where;
     ASSERT_EQ(Headless->Boxes.size(), boxesBefore + boxesExpected) << where << "error boxes";
     for (size_t i = boxesBefore; i < Headless->Boxes.size(); ++i)
@@ -556,6 +651,7 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
     for (StepNo = 1; StepNo <= steps; ++StepNo) {
       const size_t before = Headless->Boxes.size();
       const size_t expected = Step();
+      RemakeAll();
       if (Trace) {
         std::printf("%d: %s\n", StepNo, Op.c_str());
         for (const TButtonSlot& s : Buttons)
@@ -579,7 +675,7 @@ class BtnAniRandomOps : public BtnAniTest, public ::testing::WithParamInterface<
   int Depth = 0;
   bool Trace = false;
   bool LeftHeld = false;
-  std::vector<TPanelBmpProbe*> Panels;
+  std::vector<TComponentRef<TPanelBmpProbe>> Panels;
   std::vector<TButtonSlot> Buttons;
   std::vector<TImageSlot> Images;
 };

@@ -278,4 +278,51 @@ TEST_F(PlatformStreaming, PublishedFieldsAreBoundByNameAndClearedOnFailure) {
   EXPECT_EQ(other->ComponentCount(), 0);
 }
 
+// A handler linked earlier in the description runs while the rest is read; it may destroy the
+// component being read, its parent or the form. The reader stops with an error, touches nothing
+// freed, and leaves nothing half-made behind.
+TEST_F(PlatformStreaming, HandlerDestroyingWhatIsBeingReadStopsTheReader) {
+  const char* const text = R"(object Root: TForm
+  object Box: TWinControl
+    object Img1: TImageAni
+      FrameCount = 10
+      OnChangeFrame = Kill
+      Frame = 3
+      Interval = 150
+    end
+    object Img3: TImageAni
+    end
+  end
+  object Img2: TImageAni
+  end
+end
+)";
+  struct Case {
+    const char* victim;
+    const char* message;
+  };
+  for (const Case& c : {Case{"Img1", "Img1 was destroyed while it was read"},
+                        Case{"Box", "Box was destroyed while it was read"},
+                        Case{"Root", "Img1 was destroyed while it was read"}}) {
+    SCOPED_TRACE(c.victim);
+    auto* root = new TForm(Application);
+    const TComponentRef<TForm> alive(root);
+    const std::string victim = c.victim;
+    root->PublishMethod<TNotifyEvent>("Kill", [root, victim](TObject*) {
+      delete (victim == "Root" ? root : root->FindComponent(victim));
+    });
+    try {
+      ReadComponent(*root, text);
+      ADD_FAILURE() << "read through";
+    } catch (const EReadError& e) {
+      EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(bool(alive), victim != "Root");
+    if (alive) {
+      EXPECT_EQ(root->ComponentCount(), 0);
+    }
+    delete alive.Get();
+  }
+}
+
 }  // namespace

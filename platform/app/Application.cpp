@@ -14,10 +14,10 @@ namespace {
 class TApplicationHost final : public TControlHost {
  public:
   void HandleException(TObject* Sender) override { Application->HandleException(Sender); }
-  void ControlGone(TControl* control) override { Application->ControlGone(control); }
   uint32_t AddTimer(TTimer* timer, uint32_t intervalMs) override {
     return EventLoop().AddTimer(timer, intervalMs);
   }
+  void ControlGone(TControl* control) override { Application->ControlGone(control); }
   void KillTimer(uint32_t id) override { EventLoop().KillTimer(id); }
   HWND AllocateHandle(TWinControl* control) override { return EventLoop().AllocateHandle(control); }
   void ReleaseHandle(HWND handle) override { EventLoop().ReleaseHandle(handle); }
@@ -107,20 +107,20 @@ void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
   const bool inside = form.ClientRect().Contains(input.Pos);
   FPointerForm = inside ? &form : nullptr;
   FPointerPos = input.Pos;
-  TControl* target = FCapture ? FCapture
+  TControl* target = FCapture ? FCapture.Get()
                      : inside ? form.DeepControlAtPos(input.Pos, false)
                               : nullptr;
   if (!target) return;
   const TPoint o = target == &form ? TPoint{} : target->FormOrigin();
   const TPoint local{input.Pos.X - o.X, input.Pos.Y - o.Y};
-  // A handler may destroy the target; ControlGone then clears FInputTarget.
-  FInputTarget = target;
+  // A handler may destroy the target, its parent or the form.
+  const TComponentRef alive(target);
   try {
     switch (input.Action) {
       case maDown:
         // A left press gives the focus to a control that takes it.
         if (input.Button == mbLeft && target->CanFocus()) form.SetActiveControl(target);
-        if (FInputTarget != target) break;
+        if (!alive) break;
         MousePressed(*target, input.Button, input.Shift, local);
         break;
       case maUp:
@@ -131,13 +131,13 @@ void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
     }
   } catch (...) {
     if (input.Action == maUp && input.Button == mbLeft) FCapture = nullptr;
-    Application->HandleException(target);
+    Application->HandleException(alive);
   }
-  FInputTarget = nullptr;
 }
 
 void TApplication::MousePressed(TControl& target, TMouseButton button, TShiftState shift,
                                 TPoint p) {
+  const TComponentRef alive(&target);
   const TControlStyle style = target.ControlStyle();
   const uint64_t now = Backend().Now();
   const bool isDouble = style.Contains(csDoubleClicks) && &target == FLastPress &&
@@ -151,44 +151,44 @@ void TApplication::MousePressed(TControl& target, TMouseButton button, TShiftSta
     FClickTarget = &target;
   }
   target.MouseDown(button, shift, p.X, p.Y);
-  if (isDouble && style.Contains(csClickEvents) && FInputTarget == &target) target.DblClick();
+  if (alive && isDouble && style.Contains(csClickEvents)) target.DblClick();
 }
 
 void TApplication::MouseReleased(TControl& target, TMouseButton button, TShiftState shift,
                                  TPoint p) {
+  const TComponentRef alive(&target);
   const TControlStyle style = target.ControlStyle();
   target.MouseUp(button, shift, p.X, p.Y);
   if (button != mbLeft) return;
-  const bool click = FInputTarget == &target && FClickTarget == &target &&
-                     style.Contains(csClickEvents) && target.ClientRect().Contains(p);
+  const bool click = alive && FClickTarget == &target && style.Contains(csClickEvents) &&
+                     target.ClientRect().Contains(p);
   FCapture = nullptr;
   FClickTarget = nullptr;
   if (click) target.Click();
 }
 
 void TApplication::RouteKey(TCustomForm& form, const TKeyInput& input) {
-  // A handler may destroy the form or the focused control; ControlGone then clears these.
-  FKeyForm = &form;
-  FKeyTarget = nullptr;
+  // A handler may destroy the form or the focused control: the target is a weak reference.
+  TComponentRef<TControl> target;
   try {
     if (input.Action == kaDown) CancelHint();
-    DispatchKey(form, input);
+    DispatchKey(form, input, target);
   } catch (...) {
-    HandleException(FKeyTarget ? static_cast<TObject*>(FKeyTarget) : this);
+    HandleException(target ? static_cast<TObject*>(target.Get()) : this);
   }
-  FKeyForm = nullptr;
-  FKeyTarget = nullptr;
 }
 
-void TApplication::DispatchKey(TCustomForm& form, const TKeyInput& input) {
+void TApplication::DispatchKey(TCustomForm& form, const TKeyInput& input,
+                               TComponentRef<TControl>& target) {
+  const TComponentRef alive(&form);
   if (input.Action == kaDown) form.ShowFocusRect();
   TControl* focused = form.ActiveControl();
-  FKeyTarget = focused && focused->CanFocus() ? focused : nullptr;
-  const bool formFirst = form.KeyPreview() || !FKeyTarget;
+  target = focused && focused->CanFocus() ? focused : nullptr;
+  const bool formFirst = form.KeyPreview() || !target;
   if (input.Action == kaChar) {
     char ch = input.Char;
     if (formFirst) form.KeyPress(ch);
-    if (FKeyForm && FKeyTarget && ch != 0) FKeyTarget->KeyPress(ch);
+    if (alive && target && ch != 0) target->KeyPress(ch);
     return;
   }
   uint16_t key = input.Key;
@@ -199,44 +199,38 @@ void TApplication::DispatchKey(TCustomForm& form, const TKeyInput& input) {
       c.KeyUp(key, input.Shift);
   };
   if (formFirst) send(form);
-  if (FKeyForm && FKeyTarget && key != 0) send(*FKeyTarget);
-  if (!FKeyForm || key != VK_TAB || input.Action != kaDown) return;
+  if (alive && target && key != 0) send(*target);
+  if (!alive || key != VK_TAB || input.Action != kaDown) return;
   // Ctrl+Tab and Alt+Tab belong to others.
   if (!input.Shift.Contains(ssCtrl) && !input.Shift.Contains(ssAlt))
     form.SelectNext(!input.Shift.Contains(ssShift));
 }
 
 void TApplication::ControlGone(TControl* control) {
-  if (FMainForm == control) FMainForm = nullptr;
-  for (TControl** ref :
-       {&FCapture, &FMouseControl, &FInputTarget, &FClickTarget, &FLastPress, &FKeyTarget})
-    if (*ref == control) *ref = nullptr;
-  if (FPointerForm == control) FPointerForm = nullptr;
-  if (FKeyForm == control) FKeyForm = nullptr;
-  if (FHintControl == control) {
-    HideHintWindow();
-    StopHintTimer();
-    FHintControl = nullptr;
-    FHintHiddenAt = 0;
-  }
-  for (TCustomForm* form : TCustomForm::AllForms())
-    form->ControlRemoved(control);
+  // The weak references clear themselves; a hint shown for the control goes with it.
+  if (FHintControl != control) return;
+  HideHintWindow();
+  StopHintTimer();
+  FHintControl = nullptr;
+  FHintHiddenAt = 0;
 }
 
 void TApplication::UpdateMouseControl() {
-  TControl* under = FPointerForm ? FPointerForm->DeepControlAtPos(FPointerPos, true) : nullptr;
+  const TComponentRef<TControl> under(
+      FPointerForm ? FPointerForm->DeepControlAtPos(FPointerPos, true) : nullptr);
   if (under == FMouseControl) return;
   // While a control holds the capture only it hears of entries and exits.
-  TControl* old = FMouseControl;
+  const TComponentRef<TControl> old = FMouseControl;
   FMouseControl = under;
   if (old && (!FCapture || old == FCapture)) old->Perform(CM_MOUSELEAVE, 0, 0);
+  // The exit's handlers may have destroyed the new control or moved the pointer's target on.
   if (under && FMouseControl == under && (!FCapture || under == FCapture))
     under->Perform(CM_MOUSEENTER, 0, 0);
 }
 
 void TApplication::UpdateHint() {
   std::string hint;
-  for (TControl* c = FMouseControl; c; c = c->Parent())
+  for (TControl* c = FMouseControl.Get(); c; c = c->Parent())
     if (!c->Hint().empty()) {
       hint = c->Hint();
       break;
@@ -249,7 +243,7 @@ void TApplication::UpdateHint() {
 }
 
 TCursor TApplication::PointerCursor() const {
-  for (TControl* c = FCapture ? FCapture : FMouseControl; c; c = c->Parent())
+  for (TControl* c = FCapture ? FCapture.Get() : FMouseControl.Get(); c; c = c->Parent())
     if (c->Cursor() != crDefault) return c->Cursor();
   return crDefault;
 }

@@ -24,7 +24,7 @@ class TApplication : public TComponent {
   const char* ClassName() const override { return "TApplication"; }
 
   std::string Title;
-  TCustomForm* MainForm() const { return FMainForm; }
+  TCustomForm* MainForm() const { return FMainForm.Get(); }
   void SetMainForm(TCustomForm* form) { FMainForm = form; }
 
   void Initialize() {}
@@ -59,8 +59,8 @@ class TApplication : public TComponent {
   // that captured the mouse with a left press until the release; during idle processing the
   // control under the pointer is told when the pointer enters and leaves it.
   void RouteMouse(TCustomForm& form, const TMouseInput& input);
-  TControl* MouseCapture() const { return FCapture; }
-  TControl* MouseControl() const { return FMouseControl; }
+  TControl* MouseCapture() const { return FCapture.Get(); }
+  TControl* MouseControl() const { return FMouseControl.Get(); }
   // Key routing for every form: with KeyPreview the form's own handling first, then the focused
   // control (the form itself when none has the focus); a key left unused moves the focus on
   // Tab and back on Shift+Tab. The first key down shows the form's focus rectangle.
@@ -69,7 +69,7 @@ class TApplication : public TComponent {
   TCursor PointerCursor() const;
   // Idle processing: entry and exit notifications, then the hint.
   void Idle();
-  // A control is being destroyed: nothing may refer to it any more.
+  // A control is being destroyed: a hint shown for it goes.
   void ControlGone(TControl* control);
   static constexpr uint64_t DoubleClickTime = 500;
   // Reports the exception being handled (call it from a catch block): OnException when
@@ -97,7 +97,8 @@ class TApplication : public TComponent {
  private:
   void MousePressed(TControl& target, TMouseButton button, TShiftState shift, TPoint p);
   void MouseReleased(TControl& target, TMouseButton button, TShiftState shift, TPoint p);
-  void DispatchKey(TCustomForm& form, const TKeyInput& input);
+  // target is the control the key goes to, once it is known.
+  void DispatchKey(TCustomForm& form, const TKeyInput& input, TComponentRef<TControl>& target);
   void UpdateMouseControl();
   void UpdateHint();
   void UpdateHintWindow();
@@ -108,19 +109,16 @@ class TApplication : public TComponent {
   void StartHintTimer(uint32_t ms);
   void StopHintTimer();
 
-  TCustomForm* FMainForm = nullptr;
+  // Weak references: each reads null once its control is destroyed.
+  TComponentRef<TCustomForm> FMainForm;
   bool FTerminated = false;
   std::string FHint;
-  TCustomForm* FPointerForm = nullptr;
+  TComponentRef<TCustomForm> FPointerForm;
   TPoint FPointerPos;
-  TControl* FCapture = nullptr;
-  TControl* FMouseControl = nullptr;
-  TControl* FInputTarget = nullptr;
-  TControl* FClickTarget = nullptr;
-  // The form and the control a key is being delivered to; cleared when they are destroyed.
-  TCustomForm* FKeyForm = nullptr;
-  TControl* FKeyTarget = nullptr;
-  TControl* FLastPress = nullptr;
+  TComponentRef<TControl> FCapture;
+  TComponentRef<TControl> FMouseControl;
+  TComponentRef<TControl> FClickTarget;
+  TComponentRef<TControl> FLastPress;
   TMouseButton FLastPressButton = mbLeft;
   uint64_t FLastPressTime = 0;
   TCursor FCursor = crDefault;

@@ -63,7 +63,7 @@ bool TEventLoop::DispatchPosted() {
   std::deque<TPosted> batch;
   batch.swap(FPosted);
   for (const TPosted& m : batch) {
-    TWinControl* target = FindControl(m.Handle);
+    const TComponentRef<TWinControl> target(FindControl(m.Handle));
     if (!target) continue;
     try {
       target->Perform(m.Msg, m.WParam, m.LParam);

@@ -25,7 +25,8 @@ class TControlHost {
 
   // Reports the exception being handled (call it from a catch block); it never throws.
   virtual void HandleException(TObject* Sender) = 0;
-  // A control is being destroyed: nothing may refer to it any more.
+  // A control is being destroyed. Weak references to it clear themselves; this is for what must
+  // be undone with it.
   virtual void ControlGone(TControl* control) = 0;
 
   // 0 when no timer can be had.

@@ -41,6 +41,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   height = std::max(height, 0);
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   const bool resized = width != FWidth || height != FHeight;
+  const TComponentRef self(this);
   Invalidate();
   FLeft = left;
   FTop = top;
@@ -48,12 +49,12 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   FHeight = height;
   if (FParent) FParent->ChildChanged(this);
   Invalidate();
-  // Aligned controls are placed again before OnResize reports the new size.
+  // Aligned controls are placed again before OnResize reports the new size; the siblings' and
+  // children's OnResize may destroy this control.
   if (FAlign != alNone && FParent) FParent->AlignControl(this);
-  if (resized) {
-    if (auto* self = dynamic_cast<TWinControl*>(this)) self->Realign();
-    Resize();
-  }
+  if (!self || !resized) return;
+  if (auto* win = dynamic_cast<TWinControl*>(this)) win->Realign();
+  if (self) Resize();
 }
 
 void TControl::Resize() {
@@ -79,8 +80,10 @@ void TControl::SetVisible(bool value) {
   FVisible = value;
   if (FParent) FParent->ChildChanged(this);
   if (value) Invalidate();
+  // The siblings' OnResize may destroy this control.
+  const TComponentRef self(this);
   if (FAlign != alNone && FParent) FParent->AlignControl(this);
-  Announce(*this, value ? acShown : acHidden);
+  if (self) Announce(*this, value ? acShown : acHidden);
 }
 
 void TControl::SetControlStyle(TControlStyle value) {
@@ -236,13 +239,15 @@ void TGraphicControl::PaintOn(TSurface& surface, TPoint origin, const TRect& cli
   FCanvas.Pen = TPen{};
   FCanvas.Brush = TBrush{};
   FInPaintCycle = true;
+  // Paint may destroy this control.
+  const TComponentRef self(this);
   try {
     Paint();
   } catch (...) {
-    FInPaintCycle = false;
+    if (self) FInPaintCycle = false;
     throw;
   }
-  FInPaintCycle = false;
+  if (self) FInPaintCycle = false;
 }
 
 TWinControl::~TWinControl() {
@@ -379,7 +384,10 @@ void TWinControl::AlignControl(TControl* changed) {
 void TWinControl::AlignControls(TControl* changed) {
   TRect rest = ClientRect();
   AdjustClientRect(rest);
+  const TComponentRef self(this);
   std::vector<TControl*> aligned;
+  // Each placement may run an OnResize that destroys any control here, this one included.
+  std::vector<TComponentRef<TControl>> placing;
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
     aligned.clear();
     for (int i = 0; i < ControlCount(); ++i) {
@@ -406,7 +414,10 @@ void TWinControl::AlignControls(TControl* changed) {
       const int dx = depth(x), dy = depth(y);
       return dx < dy || (dx == dy && x == changed && y != changed);
     });
-    for (TControl* c : aligned) {
+    placing.assign(aligned.begin(), aligned.end());
+    for (TControl* c : placing) {
+      if (!self) return;
+      if (!c) continue;
       switch (a) {
         case alTop:
           c->SetBounds(rest.Left, rest.Top, rest.Width(), c->FHeight);
@@ -468,7 +479,10 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
   // Only the graphic children that touch the area take part; the others cost one look at
   // their box.
   const TRect local = area.Offset(-origin.X, -origin.Y);
-  TScratch<TControl*> graphic;
+  // Painting runs code of the controls (and of their users), which may destroy any of them, this
+  // one included: each is held by a weak reference.
+  const TComponentRef self(this);
+  TScratch<TComponentRef<TControl>> graphic;
   TScratch<TRect> background, rest;
   background->assign(1, area);
   ScanBoxes(
@@ -492,23 +506,30 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
   for (const TRect& r : *background) {
     canvas.Bind(&surface, origin, r);
     PaintWindow(canvas);
+    if (!self) return;
   }
 
-  for (TControl* c : *graphic) {
-    if (!c->Visible()) continue;
+  for (const TComponentRef<TControl>& ref : *graphic) {
+    TControl* c = ref;
+    if (!self) return;
+    if (!c || !c->Visible()) continue;
     const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y).Intersection(area);
     if (cr.IsEmpty()) continue;
     if (auto* g = dynamic_cast<TGraphicControl*>(c)) {
       try {
         g->PaintOn(surface, {origin.X + c->Left(), origin.Y + c->Top()}, cr);
       } catch (...) {
-        ControlHost().HandleException(g);
+        ControlHost().HandleException(ref);
       }
     }
   }
-  TScratch<TWinControl*> windowed;
+  if (!self) return;
+  TScratch<TComponentRef<TWinControl>> windowed;
   windowed->assign(FWinControls.begin(), FWinControls.end());
-  for (TWinControl* w : *windowed) {
+  for (const TComponentRef<TWinControl>& ref : *windowed) {
+    TWinControl* w = ref;
+    if (!self) return;
+    if (!w) continue;
     const TPoint at{origin.X + w->Left(), origin.Y + w->Top()};
     // A child that the area misses gets no paint request: it may act on one (a bitmap panel
     // sizes itself), and only what is shown acts.
@@ -517,7 +538,7 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
     try {
       w->WMPaint(surface, at, area);
     } catch (...) {
-      ControlHost().HandleException(w);
+      ControlHost().HandleException(ref);
     }
   }
 }

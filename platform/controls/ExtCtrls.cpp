@@ -39,10 +39,12 @@ void TTimer::SetOnTimer(TNotifyEvent value) {
 }
 
 void TTimer::Tick() {
+  // The handler may destroy the timer: the error then has no sender.
+  const TComponentRef self(this);
   try {
     FOnTimer(this);
   } catch (...) {
-    ControlHost().HandleException(this);
+    ControlHost().HandleException(self);
   }
 }
 

@@ -18,12 +18,14 @@ std::vector<TCustomForm*>& Forms() {
 }
 // Asks every control under parent for its palette, each before the controls it holds; true
 // when any has one.
-bool AskPalettes(const TWinControl& parent) {
+bool AskPalettes(TWinControl& parent) {
+  // A control's palette code may destroy controls: the walk ends where its parent went.
+  const TComponentRef alive(&parent);
   bool found = false;
-  for (int i = 0; i < parent.ControlCount(); ++i) {
-    TControl* c = parent.Controls(i);
+  for (int i = 0; alive && i < parent.ControlCount(); ++i) {
+    const TComponentRef<TControl> c(parent.Controls(i));
     found = c->GetPalette() != 0 || found;
-    if (const auto* w = dynamic_cast<const TWinControl*>(c)) found = AskPalettes(*w) || found;
+    if (auto* w = dynamic_cast<TWinControl*>(c.Get())) found = AskPalettes(*w) || found;
   }
   return found;
 }
@@ -73,7 +75,10 @@ void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
   width = bound(width, FConstraints.MinWidth, FConstraints.MaxWidth);
   height = bound(height, FConstraints.MinHeight, FConstraints.MaxHeight);
   const int oldW = ClientWidth(), oldH = ClientHeight();
+  // OnResize, the form's or its children's, may destroy the form.
+  const TComponentRef self(this);
   TWinControl::SetBounds(left, top, std::min(width, MaxSide), std::min(height, MaxSide));
+  if (!self) return;
   if (ClientWidth() != oldW || ClientHeight() != oldH || FSurface.Empty()) ResizeSurface();
   if (FShownOnBackend) Backend().FormChanged(*this);
 }
@@ -92,26 +97,32 @@ void TCustomForm::SetConstraints(const TSizeConstraints& value) {
 }
 
 void TCustomForm::WindowResized(int clientWidth, int clientHeight) {
+  // OnResize and OnClose may destroy the form: the error then has no sender.
+  const TComponentRef self(this);
   try {
     SetClientSize(clientWidth, clientHeight);
   } catch (...) {
-    ControlHost().HandleException(this);
+    ControlHost().HandleException(self);
   }
 }
 
 void TCustomForm::WindowMoved(int clientLeft, int clientTop) {
+  // OnResize and OnClose may destroy the form: the error then has no sender.
+  const TComponentRef self(this);
   try {
     SetBounds(clientLeft - FrameWidth, clientTop - CaptionHeight, Width(), Height());
   } catch (...) {
-    ControlHost().HandleException(this);
+    ControlHost().HandleException(self);
   }
 }
 
 void TCustomForm::WindowClosed() {
+  // OnResize and OnClose may destroy the form: the error then has no sender.
+  const TComponentRef self(this);
   try {
     Close();
   } catch (...) {
-    ControlHost().HandleException(this);
+    ControlHost().HandleException(self);
   }
 }
 
@@ -133,8 +144,10 @@ void TCustomForm::SetVisible(bool value) {
     FShownOnBackend = true;
     Backend().ShowForm(*this);
     Invalidate();
+    // OnEnter may destroy the form.
+    const TComponentRef self(this);
     if (!FActiveControl) SetActiveControl(FindNextControl(nullptr, true));
-    if (OnShow) OnShow(this);
+    if (self && OnShow) OnShow(this);
   } else {
     FShownOnBackend = false;
     Backend().HideForm(*this);
@@ -149,8 +162,11 @@ bool TCustomForm::CloseQuery() {
 }
 
 void TCustomForm::Close() {
-  if (!CloseQuery()) return;
+  // OnCloseQuery and OnClose may destroy the form.
+  const TComponentRef self(this);
+  if (!CloseQuery() || !self) return;
   if (OnClose) OnClose(this);
+  if (!self) return;
   if (FModalResult == mrNone) FModalResult = mrCancel;
   Hide();
   ControlHost().FormClosed(*this);
@@ -158,11 +174,14 @@ void TCustomForm::Close() {
 
 int TCustomForm::ShowModal() {
   FModalResult = mrNone;
-  TCustomForm* previous = FActiveForm;
+  // The nested loop runs handlers that may destroy this form or the one it was opened over.
+  const TComponentRef self(this);
+  const TComponentRef previous(FActiveForm);
   Show();
-  Backend().ModalStarted(*this);
-  while (FModalResult == mrNone && !ControlHost().Terminated())
+  if (self) Backend().ModalStarted(*this);
+  while (self && FModalResult == mrNone && !ControlHost().Terminated())
     ControlHost().HandleMessage();
+  if (!self) return mrCancel;
   Hide();
   if (previous && previous->Visible()) previous->Activate();
   return FModalResult;
@@ -180,8 +199,10 @@ void TCustomForm::PaintDirty() {
   // Painting may invalidate again; that waits for the next round.
   TScratch<TRect> dirty;
   FDirty.TakeInto(*dirty);
+  const TComponentRef self(this);
   for (const TRect& r : *dirty) {
     PaintTree(FSurface, {0, 0}, r);
+    if (!self) return;
     PaintFocusRect(r);
     MarkPresented(r);
   }
@@ -193,11 +214,11 @@ void TCustomForm::Update() {
 
 bool TCustomForm::PaintAllPending() {
   bool painted = false;
-  TScratch<TCustomForm*> forms;
+  // A paint may destroy forms.
+  TScratch<TComponentRef<TCustomForm>> forms;
   forms->assign(Forms().begin(), Forms().end());
   for (TCustomForm* f : *forms) {
-    if (std::find(Forms().begin(), Forms().end(), f) == Forms().end()) continue;
-    if (f->Visible() && !f->FSurface.Empty() && !f->FDirty.Empty()) {
+    if (f && f->Visible() && !f->FSurface.Empty() && !f->FDirty.Empty()) {
       f->PaintDirty();
       painted = true;
     }
@@ -251,10 +272,11 @@ const TIdentMap& FormBorderStyleIdents() {
 void TCustomForm::LoadDescription(const std::string& text) {
   ReadComponent(*this, text);
   if (OnCreate) {
+    const TComponentRef self(this);
     try {
       OnCreate(this);
     } catch (...) {
-      ControlHost().HandleException(this);
+      ControlHost().HandleException(self);
     }
   }
 }

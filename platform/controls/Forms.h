@@ -123,7 +123,7 @@ class TCustomForm : public TWinControl {
   // The control with the keyboard focus, if any. Setting it tells the old one that the focus
   // left (DoExit) and the new one that it came (DoEnter); a control that cannot take the focus
   // is refused. A shown form with no focus gives it to the first control of its tab sequence.
-  TControl* ActiveControl() const { return FActiveControl; }
+  TControl* ActiveControl() const { return FActiveControl.Get(); }
   void SetActiveControl(TControl* control);
   // The control after current in the tab sequence, or before it when not forward, wrapping
   // around; the first (or last) one when current is not in it; null when nothing can take the
@@ -166,7 +166,8 @@ class TCustomForm : public TWinControl {
   HWND FHandle = 0;
   int FModalResult = mrNone;
   bool FShownOnBackend = false;
-  TControl* FActiveControl = nullptr;
+  // Weak: cleared when the control is destroyed.
+  TComponentRef<TControl> FActiveControl;
   TBorderStyle FBorderStyle = bsSizeable;
   TSizeConstraints FConstraints;
   bool FKeyPreview = false;

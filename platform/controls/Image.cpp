@@ -44,8 +44,11 @@ void TImage::SetTransparent(bool value) {
 }
 
 void TImage::PictureChanged() {
+  // OnResize may destroy this image.
+  const TComponentRef self(this);
   if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
     SetBounds(Left(), Top(), FPicture->Width(), FPicture->Height());
+  if (!self) return;
   // Changing the flag is itself a picture change: this runs again inside and finds it equal.
   TGraphic* g = FPicture->Graphic();
   if (g && !dynamic_cast<THeldGraphic*>(g)) g->SetTransparent(FTransparent);

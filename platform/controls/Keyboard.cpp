@@ -24,8 +24,10 @@ bool TControl::Focused() const {
 bool TControl::SetFocus() {
   TCustomForm* form = GetParentForm(this);
   if (!form || !CanFocus()) return false;
+  // OnExit and OnEnter may destroy the form.
+  const TComponentRef alive(form);
   form->SetActiveControl(this);
-  return form->ActiveControl() == this;
+  return alive && form->ActiveControl() == this;
 }
 
 void TControl::KeyDown(uint16_t&, TShiftState) {}
@@ -82,9 +84,11 @@ void TCustomForm::SetActiveControl(TControl* control) {
   InvalidateFocusRect();
   if (old) Announce(*old, acStates);
   if (control) Announce(*control, acFocus);
-  // The handlers may move the focus on in turn, or take the control away: each looks again.
+  // The handlers may move the focus on in turn, take the control away or destroy the form: each
+  // looks again.
+  const TComponentRef self(this);
   if (old) old->DoExit();
-  if (FActiveControl == control && control) control->DoEnter();
+  if (self && control && FActiveControl == control) control->DoEnter();
 }
 
 void TCustomForm::ShowFocusRect() {

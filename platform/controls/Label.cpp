@@ -13,7 +13,10 @@ TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
 void TLabel::SetCaption(const std::string& value) {
   if (value == FCaption) return;
   FCaption = value;
+  // OnResize may destroy the label.
+  const TComponentRef self(this);
   AdjustBounds();
+  if (!self) return;
   Invalidate();
   Announce(*this, acName);
 }
@@ -67,16 +70,20 @@ TFont& TLabel::OwnFont() {
 void TLabel::SetFont(const TFont& value) {
   FFont = value;
   FParentFont = false;
+  // OnResize may destroy the label.
+  const TComponentRef self(this);
   AdjustBounds();
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TLabel::SetParentFont(bool value) {
   if (value == FParentFont) return;
   if (!value) FFont = Font();
   FParentFont = value;
+  // OnResize may destroy the label.
+  const TComponentRef self(this);
   AdjustBounds();
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TLabel::Loaded() {

@@ -11,8 +11,10 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TCustomPanel::FrameChanged() {
+  // The children's OnResize may destroy the panel.
+  const TComponentRef self(this);
   Realign();
-  Invalidate();
+  if (self) Invalidate();
 }
 
 void TCustomPanel::SetAlignment(TAlignment value) {

@@ -19,8 +19,39 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
+// A component that is going takes no new references.
+void TComponentLink::Attach(TComponent* c) {
+  if (!c || c->FComponentState.Contains(csDestroying)) return;
+  FTarget = c;
+  FNext = c->FLinks;
+  if (FNext) FNext->FPrev = this;
+  c->FLinks = this;
+}
+
+void TComponentLink::Detach() {
+  if (!FTarget) return;
+  if (FPrev)
+    FPrev->FNext = FNext;
+  else
+    FTarget->FLinks = FNext;
+  if (FNext) FNext->FPrev = FPrev;
+  FTarget = nullptr;
+  FPrev = FNext = nullptr;
+}
+
+void TComponent::ClearLinks() {
+  for (TComponentLink* l = FLinks; l;) {
+    TComponentLink* next = l->FNext;
+    l->FTarget = nullptr;
+    l->FPrev = l->FNext = nullptr;
+    l = next;
+  }
+  FLinks = nullptr;
+}
+
 void TComponent::DestroyComponents() {
   FComponentState.Include(csDestroying);
+  ClearLinks();
   // Each owned component leaves this list as it goes.
   while (!FComponents.empty())
     delete FComponents.back();

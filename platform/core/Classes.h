@@ -17,6 +17,40 @@ enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesi
 using TComponentState = TSet<TComponentStateItem>;
 
 class TPropList;
+class TComponent;
+
+// The common part of TComponentRef: a node of the list of live references that each component
+// keeps, so that making and dropping a reference allocates nothing.
+class TComponentLink {
+ public:
+  TComponentLink() = default;
+  explicit TComponentLink(TComponent* c) { Attach(c); }
+  TComponentLink(const TComponentLink& o) { Attach(o.FTarget); }
+  TComponentLink(TComponentLink&& o) noexcept { Attach(o.FTarget); }
+  TComponentLink& operator=(const TComponentLink& o) {
+    if (this != &o) Reset(o.FTarget);
+    return *this;
+  }
+  ~TComponentLink() { Detach(); }
+
+ protected:
+  TComponent* Target() const { return FTarget; }
+  void Reset(TComponent* c) {
+    if (c == FTarget) return;
+    Detach();
+    Attach(c);
+  }
+
+ private:
+  friend class TComponent;
+  // Out of line: a compiler that sees the list take a local's address warns of a dangling
+  // pointer it cannot see removed again.
+  void Attach(TComponent* c);
+  void Detach();
+  TComponent* FTarget = nullptr;
+  TComponentLink* FPrev = nullptr;
+  TComponentLink* FNext = nullptr;
+};
 
 class TObject {
  public:
@@ -92,11 +126,14 @@ class TComponent : public TPersistent {
   }
 
  protected:
-  // Marks the component as going and destroys what it owns, last created first. A destructor
-  // whose members the owned components may still reach calls this first.
+  // Marks the component as going, clears the references to it and destroys what it owns, last
+  // created first. A destructor whose members the owned components may still reach calls this
+  // first.
   void DestroyComponents();
 
  private:
+  friend class TComponentLink;
+  void ClearLinks();
   void InsertComponent(TComponent* c) { FComponents.push_back(c); }
   void RemoveComponent(TComponent* c);
 
@@ -110,6 +147,25 @@ class TComponent : public TPersistent {
   std::map<std::string, std::any> FMethods;
   std::map<std::string, std::function<bool(TComponent*)>> FFields;
   TComponentState FComponentState;
+  TComponentLink* FLinks = nullptr;
+};
+
+// A weak reference to a component: it reads null from the moment the component starts being
+// destroyed. Any call out to user code (an event, a tick, a nested loop) may destroy the
+// component that made it, its parent or its form; hold one across the call and look at it before
+// touching the component again.
+template <class T = TComponent>
+class TComponentRef : public TComponentLink {
+ public:
+  TComponentRef() = default;
+  TComponentRef(T* c) : TComponentLink(c) {}
+  TComponentRef& operator=(T* c) {
+    Reset(c);
+    return *this;
+  }
+  T* Get() const { return static_cast<T*>(Target()); }
+  operator T*() const { return Get(); }
+  T* operator->() const { return Get(); }
 };
 
 }  // namespace bc

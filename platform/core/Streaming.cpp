@@ -46,7 +46,10 @@ class TReader {
  public:
   explicit TReader(TComponent& root) : FRoot(root) {}
 
+  // Property writers and Loaded may run the root's handlers, which may destroy any component,
+  // the root included: every component is held by a weak reference.
   void Read(const TFormNode& node) {
+    const TComponentRef root(&FRoot);
     FLoading.push_back(&FRoot);
     FRoot.SetLoading();
     // The root takes the description's name, so that writing it back gives the same header.
@@ -55,23 +58,31 @@ class TReader {
     try {
       Apply(FRoot, node);
       for (const TFormNode& child : node.Children)
-        Create(child, &FRoot);
+        Create(child, FRoot);
     } catch (...) {
-      // Nothing half-made stays behind: the created components go, last first.
+      // Nothing half-made stays behind: the created components go, last first. A root that went
+      // took its own with it.
+      if (!root) throw;
       for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
+        if (!*it) continue;
         FRoot.BindField((*it)->Name(), nullptr);
-        delete *it;
+        delete it->Get();
       }
       FRoot.SetName(formerName);
       FRoot.Loaded();
       throw;
     }
     for (TComponent* c : FLoading)
-      c->Loaded();
+      if (c) c->Loaded();
   }
 
  private:
-  void Create(const TFormNode& node, TComponent* enclosing) {
+  static EReadError Destroyed(const TFormNode& node) {
+    return EReadError((node.Name.empty() ? node.ClassName : node.Name) +
+                      " was destroyed while it was read" + node.Pos.Text());
+  }
+
+  void Create(const TFormNode& node, TComponent& enclosing) {
     const TComponentFactory make = FindClass(node.ClassName);
     if (!make) throw EReadError("Class " + node.ClassName + " not found" + node.Pos.Text());
     if (!node.Name.empty() && FRoot.FindComponent(node.Name))
@@ -83,15 +94,20 @@ class TReader {
       throw EReadError(node.Name + " is not of the class its field expects" + node.Pos.Text());
     c->SetLoading();
     FLoading.push_back(c);
-    if (!c->SetParentComponent(enclosing) && enclosing != &FRoot)
-      throw EReadError(node.Name + " cannot be placed on " + enclosing->Name() + node.Pos.Text());
+    if (!c->SetParentComponent(&enclosing) && &enclosing != &FRoot)
+      throw EReadError(node.Name + " cannot be placed on " + enclosing.Name() + node.Pos.Text());
+    const TComponentRef alive(c);
     Apply(*c, node);
-    for (const TFormNode& child : node.Children)
-      Create(child, c);
+    for (const TFormNode& child : node.Children) {
+      if (!alive) throw Destroyed(node);
+      Create(child, *c);
+    }
   }
 
   void Apply(TComponent& c, const TFormNode& node) {
+    const TComponentRef alive(&c);
     for (const TFormProp& prop : node.Props) {
+      if (!alive) throw Destroyed(node);
       const TPropInfo* p = FindProperty(c, prop.Path);
       const auto fail = [&](const std::string& why) {
         return EReadError("Error reading " + (node.Name.empty() ? node.ClassName : node.Name) +
@@ -116,8 +132,8 @@ class TReader {
   }
 
   TComponent& FRoot;
-  std::vector<TComponent*> FCreated;
-  std::vector<TComponent*> FLoading;
+  std::vector<TComponentRef<>> FCreated;
+  std::vector<TComponentRef<>> FLoading;
 };
 
 TFormNode Describe(TComponent& c, TComponent& root) {

@@ -4,21 +4,24 @@
 
 namespace bc {
 
-void LoadPictureFile(TPicture& Picture, std::string& FileName, const std::string& Value,
-                     const std::function<void()>& Emptied, const std::function<void()>& Loaded) {
+void LoadPictureFile(TComponent& Owner, TPicture& Picture, std::string& FileName,
+                     const std::string& Value, const std::function<void()>& Emptied,
+                     const std::function<void()>& Loaded) {
+  // The picture's change handlers may destroy the owner, and with it the picture and the name.
+  const TComponentRef alive(&Owner);
   // The existence test comes first.
   if (!FileExists(Value)) {
     Emptied();
-    FileName.clear();
+    if (alive) FileName.clear();
     return;
   }
   if (CompareText(Value, FileName) == 0) return;
   FileName = Value;
   try {
     Picture.LoadFromFile(Value);
-    Loaded();
+    if (alive) Loaded();
   } catch (...) {
-    FileName.clear();
+    if (alive) FileName.clear();
     throw;
   }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <BitmapControls/Classes.h>
 #include <BitmapControls/Picture.h>
 
 namespace bc {
@@ -14,7 +15,10 @@ namespace bc {
 // - the name held, in any letter case, reads nothing;
 // - otherwise the name is held, the file read and Loaded run; when either fails, the name is
 //   forgotten, the picture keeps what it had and the error is passed on.
-void LoadPictureFile(TPicture& Picture, std::string& FileName, const std::string& Value,
-                     const std::function<void()>& Emptied, const std::function<void()>& Loaded);
+// Owner is the control holding the picture and the name: once a handler destroyed it, nothing
+// more is done.
+void LoadPictureFile(TComponent& Owner, TPicture& Picture, std::string& FileName,
+                     const std::string& Value, const std::function<void()>& Emptied,
+                     const std::function<void()>& Loaded);
 
 }  // namespace bc

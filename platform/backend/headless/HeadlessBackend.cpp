@@ -14,8 +14,9 @@ void THeadlessBackend::Present(TCustomForm&, const std::vector<TRect>& rects) {
 void THeadlessBackend::ModalStarted(TCustomForm& form) {
   if (auto* box = dynamic_cast<TMessageBox*>(&form))
     Boxes.push_back({box->Caption(), box->Text(), box->Kind()});
+  const TComponentRef alive(&form);
   if (OnModal) OnModal(form);
-  if (form.ModalResult() == mrNone) form.SetModalResult(mrOk);
+  if (alive && form.ModalResult() == mrNone) form.SetModalResult(mrOk);
 }
 
 void THeadlessBackend::ShowHintWindow(const THintWindow& hint) {
@@ -74,8 +75,8 @@ bool THeadlessBackend::DeliverInput() {
   if (FInput.empty()) return false;
   const TInput in = FInput.front();
   FInput.pop_front();
-  const auto& forms = TCustomForm::AllForms();
-  if (std::find(forms.begin(), forms.end(), in.Form) == forms.end()) return true;
+  // Input for a form destroyed since it was queued goes nowhere.
+  if (!in.Form) return true;
   switch (in.Kind) {
     case ikMouse:
       in.Form->MouseInput(in.Mouse);

@@ -97,7 +97,7 @@ class THeadlessBackend : public TBackend {
  private:
   enum TInputKind { ikMouse, ikKey, ikResize, ikMove, ikClose };
   struct TInput {
-    TCustomForm* Form;
+    TComponentRef<TCustomForm> Form;
     TInputKind Kind;
     TMouseInput Mouse;
     TKeyInput Key;
