@@ -13,16 +13,21 @@
 #include <string>
 
 #include <BitmapControls/FormText.h>
+#include <BitmapControls/PictureLimits.h>
+#include <BitmapControls/Streaming.h>
+#include <BitmapControls/SysUtils.h>
 
 using namespace bc;
 
 namespace {
 
-bool ReadAll(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+// Within the bound of what the form reader, or the picture loader, would take.
+bool ReadAll(const std::string& path, uint64_t maxBytes, std::string& out) {
+  try {
+    return ReadFileBounded(path, maxBytes, out);
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 TBinary PictureData(const std::string& file) {
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text;
-  if (!ReadAll(argv[1], text)) {
+  if (!ReadAll(argv[1], kMaxFormFileBytes, text)) {
     std::fprintf(stderr, "embed_form: cannot read %s\n", argv[1]);
     return 1;
   }
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
     if (open != std::string::npos && close > open) {
       const std::string name = line.substr(open + 1, close - open - 1);
       std::string file;
-      if (!ReadAll(std::string(argv[2]) + "/" + name, file)) {
+      if (!ReadAll(std::string(argv[2]) + "/" + name, kMaxPictureFileBytes, file)) {
         std::fprintf(stderr, "embed_form: cannot read the picture %s\n", name.c_str());
         return 1;
       }

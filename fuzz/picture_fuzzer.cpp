@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     picture.SetData(AsPictureData(data, size));
   } catch (const EInvalidGraphic& e) {
-    Check(e.Message() == "Bitmap image is not valid");
+    Check(e.Message() == "Bitmap image is not valid" || e.Message() == "Bitmap image is too large");
     return 0;
   }
   UseAsStrip(picture);

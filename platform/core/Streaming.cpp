@@ -1,6 +1,7 @@
 #include <BitmapControls/Streaming.h>
 
 #include <map>
+#include <new>
 #include <vector>
 
 #include <BitmapControls/SysUtils.h>
@@ -166,8 +167,19 @@ TComponentFactory FindClass(const std::string& className) {
 }
 
 void ReadComponent(TComponent& root, const std::string& text) {
-  const TFormNode node = ParseFormText(text);
-  TReader(root).Read(node);
+  try {
+    const TFormNode node = ParseFormText(text);
+    TReader(root).Read(node);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Not enough memory to read the form description");
+  }
+}
+
+std::string ReadFormFile(const std::string& fileName) {
+  std::string text;
+  if (!ReadFileBounded(fileName, kMaxFormFileBytes, text))
+    throw EReadError("Form description \"" + fileName + "\" is too large");
+  return text;
 }
 
 std::string WriteComponent(TComponent& root) {

@@ -25,6 +25,11 @@ TComponentFactory FindClass(const std::string& className);
 // root's published handlers; then every component is told it is loaded. On an error, what the
 // description created is destroyed again and the error goes on.
 void ReadComponent(TComponent& root, const std::string& text);
+// No form description is larger; a larger file is refused before it is read.
+constexpr uint64_t kMaxFormFileBytes = uint64_t{1} << 30;
+// The text of a form description file: EFOpenError when it cannot be read, EReadError when it is
+// larger than kMaxFormFileBytes.
+std::string ReadFormFile(const std::string& fileName);
 
 // The description of root and the components it owns, each with its stored properties in table
 // order, nested by parent.

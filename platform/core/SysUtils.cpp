@@ -1,11 +1,16 @@
 #include <BitmapControls/SysUtils.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
 
 namespace bc {
 
 bool FileExists(const std::string& name) {
-  if (name.empty()) return false;
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
   struct stat st {};
   return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -53,6 +58,49 @@ std::string LowerCase(const std::string& s) {
   for (char& c : r)
     c = AsciiLower(c);
   return r;
+}
+
+namespace {
+
+template <class Buffer>
+bool ReadBounded(const std::string& name, uint64_t maxBytes, Buffer& out) {
+  const auto fail = [&] { return EFOpenError("Cannot open file \"" + name + "\""); };
+  if (!FileExists(name)) throw fail();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw fail();
+  struct TClose {
+    int Fd;
+    ~TClose() { ::close(Fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) throw fail();
+  const auto size = static_cast<uint64_t>(st.st_size);
+  if (size > maxBytes) return false;
+  Buffer bytes;
+  try {
+    bytes.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Not enough memory to read \"" + name + "\"");
+  }
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::read(fd, reinterpret_cast<char*>(bytes.data()) + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A file that shrank while it was read is as unreadable as one that cannot be opened.
+    if (n <= 0) throw fail();
+    done += static_cast<size_t>(n);
+  }
+  out.swap(bytes);
+  return true;
+}
+
+}  // namespace
+
+bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::vector<uint8_t>& out) {
+  return ReadBounded(name, maxBytes, out);
+}
+
+bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::string& out) {
+  return ReadBounded(name, maxBytes, out);
 }
 
 }  // namespace bc

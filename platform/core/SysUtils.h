@@ -1,8 +1,10 @@
 #pragma once
 // Errors and the run-time helpers for names and files.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bc {
 
@@ -35,8 +37,14 @@ class EFCreateError : public Exception {
   using Exception::Exception;
 };
 
-// True for an existing regular file only; directories and empty names are not files.
+// True for an existing regular file only; directories, empty names and names holding a NUL
+// (which the system would cut short) are not files.
 bool FileExists(const std::string& name);
+// Reads a whole file into out, its size taken before anything is read or allocated: false, with
+// out untouched, for a file larger than maxBytes. EFOpenError when it cannot be opened or read,
+// EOutOfResources when there is no memory for it.
+bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::vector<uint8_t>& out);
+bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::string& out);
 // Compares ignoring the case of the ASCII letters; 0 when equal.
 int CompareText(const std::string& a, const std::string& b);
 // The text after the last '/' or '\\' (or drive colon); the whole text when there is none.

@@ -16,6 +16,7 @@ namespace bc {
 namespace {
 
 const char* const kInvalidBitmap = "Bitmap image is not valid";
+const char* const kTooLargeBitmap = "Bitmap image is too large";
 
 // What the headers claim must fit the data that is there: SDL allocates the whole image from
 // the header before it reads a single row, so a lying header is refused here. Gives the bits
@@ -46,7 +47,7 @@ uint32_t CheckHeaderAgainstSize(const TBinary& b) {
       (rle && height < 0))
     throw invalid();
   if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || !PictureSizeAllowed(width, height)) throw invalid();
+  if (width <= 0 || height <= 0) throw invalid();
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     throw invalid();
   if (pixelOffset >= b.size()) throw invalid();
@@ -56,8 +57,10 @@ uint32_t CheckHeaderAgainstSize(const TBinary& b) {
     if (width * height > available * 128) throw invalid();
   } else {
     const int64_t rowBytes = ((width * bits + 31) / 32) * 4;
-    if (rowBytes * height > available) throw invalid();
+    if (rowBytes > available / height) throw invalid();
   }
+  // A file that holds every pixel it claims, but more of them than we take, says so.
+  if (!PictureSizeAllowed(width, height)) throw EInvalidGraphic(kTooLargeBitmap);
   return bits;
 }
 

@@ -1,5 +1,6 @@
 #include <BitmapControls/Picture.h>
 
+#include <new>
 #include <utility>
 
 #include <BitmapControls/Bitmap.h>
@@ -127,10 +128,14 @@ void TPicture::SetData(const TBinary& data) {
   for (int i = 0; i < 4; ++i)
     count |= uint32_t{data[nameEnd + i]} << (8 * i);
   if (count != data.size() - nameEnd - 4) throw broken();
-  const TBinary bytes(data.begin() + static_cast<ptrdiff_t>(nameEnd + 4), data.end());
   std::unique_ptr<TGraphic> graphic = make();
-  // An empty graphic is stored with no bytes.
-  if (!bytes.empty()) graphic->LoadFromBytes(bytes);
+  try {
+    const TBinary bytes(data.begin() + static_cast<ptrdiff_t>(nameEnd + 4), data.end());
+    // An empty graphic is stored with no bytes.
+    if (!bytes.empty()) graphic->LoadFromBytes(bytes);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Not enough memory for the picture data");
+  }
   Install(std::move(graphic));
 }
 

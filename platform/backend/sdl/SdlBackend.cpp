@@ -508,6 +508,14 @@ void TSdlBackend::CloseAudio() {
 }
 
 void TSdlBackend::PlaySound(const std::string& name) {
+  // A sound without the memory to play it is ignored as a file that cannot be played is.
+  try {
+    PlayWave(name);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+void TSdlBackend::PlayWave(const std::string& name) {
   if (name.empty() || FAudioFailed) return;
   TWave wave;
   if (!LoadWave(SDL_RWFromFile(name.c_str(), "rb"), wave) || !OpenAudio()) return;

@@ -66,6 +66,7 @@ class TSdlBackend : public TBackend {
   static void ApplyFrame(SDL_Window* window, const TCustomForm& form);
   void PresentHint();
   bool Deliver(const SDL_Event& event);
+  void PlayWave(const std::string& name);
   bool OpenAudio();
   void CloseAudio();
 

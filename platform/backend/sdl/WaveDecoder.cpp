@@ -9,6 +9,12 @@ namespace bc {
 
 namespace {
 
+// What one converted sound may take: minutes of sound in any device format.
+constexpr uint64_t kMaxConvertedBytes = uint64_t{256} << 20;
+// A wave file is bounded as the sound made of it is, with a mebibyte for its headers and other
+// chunks; a larger one is refused before it is read.
+constexpr uint64_t kMaxWaveFileBytes = kMaxConvertedBytes + (uint64_t{1} << 20);
+
 Uint32 Le32(const Uint8* b) {
   return b[0] | (b[1] << 8) | (b[2] << 16) | (Uint32{b[3]} << 24);
 }
@@ -18,7 +24,7 @@ Uint32 Le32(const Uint8* b) {
 // gigabytes. A chunk that claims more than the stream holds is refused here.
 bool ChunksFitTheStream(SDL_RWops* rw) {
   const Sint64 size = SDL_RWsize(rw);
-  if (size < 0) return false;
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxWaveFileBytes) return false;
   Uint8 header[12];
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || SDL_RWread(rw, header, 1, 12) != 12) return false;
   // SDL also takes a file that begins with the form type, without the RIFF chunk around it.
@@ -44,8 +50,6 @@ bool ChunksFitTheStream(SDL_RWops* rw) {
 // its buffers.
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 384000;
-// What one converted sound may take: minutes of sound in any device format.
-constexpr uint64_t kMaxConvertedBytes = uint64_t{256} << 20;
 
 bool ConversionFits(const TWave& source, const SDL_AudioSpec& device) {
   if (source.Freq < kMinRate || source.Freq > kMaxRate || device.freq <= 0) return false;
