@@ -69,13 +69,19 @@ int main(int argc, char** argv) {
     if (exitAfterFirstFrame) {
       Form1->Show();
       Application->ProcessMessages();
+      Application->DestroyForms();
+      SetBackend(nullptr);
       return 0;
     }
     // Showing the form needs a window: without one there is nothing to run.
     Application->Run();
   } catch (const Exception& e) {
     std::fprintf(stderr, "demo: %s\n", e.Message().c_str());
+    Application->DestroyForms();
+    SetBackend(nullptr);
     return 1;
   }
+  // The forms are gone; the backend goes while the display is still there.
+  SetBackend(nullptr);
   return 0;
 }

@@ -6,8 +6,11 @@ namespace bc {
 
 namespace {
 std::unique_ptr<TBackend>& Current() {
-  static std::unique_ptr<TBackend> backend;
-  return backend;
+  // Never destroyed: a program tears its backend down on its normal way out. At exit the display
+  // may be gone already (Xlib ends the program when it loses its display), and a backend letting
+  // go of its windows then would wait on the dead connection for ever.
+  static auto* backend = new std::unique_ptr<TBackend>;
+  return *backend;
 }
 }  // namespace
 

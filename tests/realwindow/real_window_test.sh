@@ -251,4 +251,31 @@ mkdir -p "$work/empty"
   fail "the program without its wave files failed: $(cat "$work/silent.log")"
 [ "$(grep -c "wave files" "$work/silent.log")" = 1 ] && [ "$(wc -l <"$work/silent.log")" = 1 ] ||
   fail "the program did not say once that its wave files are missing: $(cat "$work/silent.log")"
+
+# Where the display connection breaks decides what the program is doing when it learns of it;
+# a few rounds meet more than one of those moments.
+step "the program ends within a second, with a message, when its display goes away"
+for round in 1 2 3; do
+  lost="$work/lost-$round.log"
+  x_session_start_demo "$demo" "$lost" || fail "round $round: the program did not start"
+  kill -KILL "$XVFB_PID"
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+  for _ in $(seq 20); do
+    kill -0 "$DEMO_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$DEMO_PID" 2>/dev/null; then
+    kill -KILL "$DEMO_PID"
+    wait "$DEMO_PID" 2>/dev/null
+    DEMO_PID=
+    fail "round $round: the program still ran a second after its display went away"
+  fi
+  status=0
+  wait "$DEMO_PID" || status=$?
+  DEMO_PID=
+  [ "$status" != 0 ] || fail "round $round: the program exited with status 0"
+  [ -s "$lost" ] || fail "round $round: the program said nothing on standard error"
+  x_session_start_x "$work" || fail "no virtual X server"
+done
 echo "PASS"
