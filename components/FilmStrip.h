@@ -31,6 +31,10 @@ struct TFilmStrip {
     const int32_t left = frame % FramesPerRow * w, top = frame / FramesPerRow * h;
     return Rect(left, top, left + w, top + h);
   }
+  // The part of frame's source that lies in the picture, the only part that is drawn.
+  TRect Shown(int32_t frame) const {
+    return Source(frame).Intersection(Rect(0, 0, PictureWidth, PictureHeight));
+  }
 };
 
 }  // namespace bc

@@ -276,20 +276,35 @@ void TImageAni::Paint() {
   const TFilmStrip strip = Strip();
   const TRect cell = strip.Cell();
   const TRect source = strip.Source(FFrame);
+  // Only the strip's own pixels are drawn: nothing for a part of the frame outside the strip.
+  const TRect shown = strip.Shown(FFrame);
+  if (shown.IsEmpty()) return;
+  // Where that part lies in the cell.
+  const TRect part = shown.Offset(-source.Left, -source.Top);
 
   if (FStretch || FTransparent) {
-    // A fresh frame-sized copy at every paint, freed also when drawing fails.
+    // A fresh copy of the part at every paint, freed also when drawing fails.
     TPicture frame;
-    ExtractFrame(&frame, cell, FPicture.get(), source);
-    if (FStretch)
-      canvas->StretchDraw(DestRect(), frame.Graphic());
-    else
-      canvas->Draw(0, 0, frame.Graphic());
+    ExtractFrame(&frame, Rect(0, 0, part.Width(), part.Height()), FPicture.get(), shown);
+    if (FStretch) {
+      // The part's share of the stretched cell.
+      const TRect d = DestRect();
+      const auto scale = [](int32_t at, int32_t to, int32_t from) {
+        return static_cast<int32_t>(int64_t{at} * to / from);
+      };
+      canvas->StretchDraw(Rect(d.Left + scale(part.Left, d.Width(), cell.Width()),
+                               d.Top + scale(part.Top, d.Height(), cell.Height()),
+                               d.Left + scale(part.Right, d.Width(), cell.Width()),
+                               d.Top + scale(part.Bottom, d.Height(), cell.Height())),
+                          frame.Graphic());
+    } else {
+      canvas->Draw(part.Left, part.Top, frame.Graphic());
+    }
   } else {
     if (bitmap->HasAlpha())
-      canvas->BlendRect(cell, *bitmap->Canvas(), source);
+      canvas->BlendRect(part, *bitmap->Canvas(), shown);
     else
-      canvas->CopyRect(cell, *bitmap->Canvas(), source);
+      canvas->CopyRect(part, *bitmap->Canvas(), shown);
   }
 }
 

@@ -198,4 +198,65 @@ TEST_F(ImageAniPaint, PlainPathAllocatesNoPicture) {
   EXPECT_EQ(At(5, 5), clYellow);
 }
 
+// A frame past the strip's frames, partly or wholly outside the strip: only the strip's own
+// pixels are drawn, and nothing for the part outside, on every path, over the form's colour and
+// where csOpaque keeps the form from painting beneath.
+TEST_F(ImageAniPaint, NothingIsDrawnForThePartOfAFrameOutsideTheStrip) {
+  Form->SetColor(clOlive);
+  struct Case {
+    const char* name;
+    int stripWidth;
+    bool partShown;
+  };
+  // Two frames 12 wide; frame 2 starts at column 24: the last, lime column of a 25-wide strip
+  // (its bottom pixel navy, the transparent key), none of a 24-wide one.
+  const Case cases[] = {{"partly outside", 25, true}, {"wholly outside", 24, false}};
+  const char* const paths[] = {"plain", "transparent", "stretched"};
+  for (const Case& c : cases) {
+    for (int path = 0; path < 3; ++path) {
+      for (bool opaque : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + paths[path] + (opaque ? ", csOpaque" : ""));
+        auto* img = NewImage();
+        img->SetFrameCount(3);
+        img->SetFrame(2);
+        img->SetFrameCount(2);
+        ASSERT_EQ(img->Frame(), 2);
+        TBitmap strip;
+        strip.SetSize(c.stripWidth, 6);
+        strip.Canvas()->Brush.Color = clRed;
+        strip.Canvas()->FillRect(Rect(0, 0, 24, 6));
+        strip.Canvas()->Brush.Color = clLime;
+        strip.Canvas()->FillRect(Rect(24, 0, c.stripWidth, 6));
+        if (c.partShown) strip.Canvas()->SetPixel(24, 5, clNavy);
+        TPicture picture;
+        picture.SetGraphic(&strip);
+        img->SetPicture(&picture);
+        img->SetTransparent(path == 1);
+        img->SetStretch(path == 2);
+        ASSERT_EQ(img->Width(), 12);
+        TControlStyle style = img->ControlStyle();
+        if (opaque)
+          style.Include(csOpaque);
+        else
+          style.Exclude(csOpaque);
+        img->SetControlStyle(style);
+        Settle();
+        // What lies beneath before the paint: the form's colour, and a marker where the form
+        // does not paint under an opaque control.
+        Form->Surface().SetPixel(5, 3, clFuchsia);
+        Form->Surface().SetPixel(0, 2, clFuchsia);
+        Form->Surface().SetPixel(11, 5, clFuchsia);
+        img->Invalidate();
+        Settle();
+        const TColor beneath = opaque ? clFuchsia : clOlive;
+        EXPECT_EQ(FormPixel(5, 3), beneath) << "outside the strip";
+        EXPECT_EQ(FormPixel(11, 5), beneath) << "outside the strip";
+        EXPECT_EQ(FormPixel(0, 2), c.partShown ? clLime : beneath) << "the strip's own column";
+        delete img;
+        Settle();
+      }
+    }
+  }
+}
+
 }  // namespace
