@@ -2,6 +2,8 @@
 // Where the frames of a film strip lie. FrameCount frames of equal size, FramesPerRow of them to
 // a row (0: all in one row), frame 0 at the top left, then left to right and top to bottom; the
 // remainder of each division belongs to no frame. Painting, sizing and hit testing all ask here.
+// Everything is in the picture's own pixels: in a variant drawn at a higher density a frame lies
+// at density times its place (TPictureVariant::Part), so its logical size is the same.
 
 #include <cstdint>
 

@@ -35,6 +35,32 @@ const std::vector<TGraphicKind>& Kinds() {
   return kinds;
 }
 
+std::string SizeText(const TGraphic& g) {
+  return std::to_string(g.Width()) + " x " + std::to_string(g.Height());
+}
+
+// Null when variant may be the variant of density for picture, else why not.
+std::string VariantMisfit(const TGraphic& picture, const TGraphic& variant, int density) {
+  if (VariantSizeFits(variant.Width(), variant.Height(), picture.Width(), picture.Height(),
+                      density))
+    return {};
+  return SizeText(variant) + ", not " + std::to_string(density) + " times " + SizeText(picture);
+}
+
+// A picture whose variant has alpha has it too, so that it is drawn as the variant is at every
+// density: a translucent variant over an opaque picture would otherwise cover what lies beneath.
+// True when that changed the picture's graphic.
+bool DefineAlphaOfVariants(TGraphic& picture, const std::vector<const TGraphic*>& variants) {
+  auto* bitmap = dynamic_cast<TBitmap*>(&picture);
+  if (!bitmap || bitmap->HasAlpha()) return false;
+  for (const TGraphic* v : variants)
+    if (v->HasAlpha()) {
+      bitmap->SetAlphaFormat(afDefined);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 TGraphicFactory GraphicKindForExtension(const std::string& ext) {
@@ -50,8 +76,9 @@ TGraphicFactory GraphicKindForClassName(const std::string& className) {
   return nullptr;
 }
 
-void TPicture::Install(std::unique_ptr<TGraphic> graphic) {
+void TPicture::Install(std::unique_ptr<TGraphic> graphic, TVariants variants) {
   FGraphic = std::move(graphic);
+  FVariants = std::move(variants);
   if (FGraphic) {
     FGraphic->OnChange = [this](TObject* sender) { Changed(sender); };
     FGraphic->OnProgress = [this](TObject* sender, TProgressStage stage, uint8_t percent,
@@ -77,7 +104,15 @@ void TPicture::Assign(const TPersistent* Source) {
   if (!Source) {
     Install(nullptr);
   } else if (const auto* picture = dynamic_cast<const TPicture*>(Source)) {
-    if (picture != this) SetGraphic(picture->Graphic());
+    if (picture == this) return;
+    if (picture->FVariants.empty()) {
+      SetGraphic(picture->Graphic());
+      return;
+    }
+    TVariants variants;
+    for (const TVariantSlot& v : picture->FVariants)
+      variants.push_back({v.Density, v.Graphic->Clone()});
+    Install(picture->Graphic()->Clone(), std::move(variants));
   } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
     SetGraphic(graphic);
   } else {
@@ -96,7 +131,27 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     Progress(sender, stage, percent, redrawNow, r, msg);
   };
   graphic->LoadFromFile(fileName);
-  Install(std::move(graphic));
+  TVariants variants;
+  std::vector<const TGraphic*> loaded;
+  for (int density = 2; density <= kMaxPictureDensity; ++density) {
+    const std::string name = VariantFileName(fileName, density);
+    if (!FileExists(name)) continue;
+    std::unique_ptr<TGraphic> variant = make();
+    try {
+      variant->LoadFromFile(name);
+    } catch (const EInvalidGraphic& e) {
+      // The variant's file is named, as a broken picture of a kind that names it would be.
+      if (e.Message().find(name) != std::string::npos) throw;
+      throw EInvalidGraphic(e.Message() + " (picture variant \"" + name + "\")");
+    }
+    if (const std::string misfit = VariantMisfit(*graphic, *variant, density); !misfit.empty())
+      throw EInvalidGraphic("Picture variant \"" + name + "\" is " + misfit + ", the size of \"" +
+                            fileName + "\"");
+    loaded.push_back(variant.get());
+    variants.push_back({density, std::move(variant)});
+  }
+  DefineAlphaOfVariants(*graphic, loaded);
+  Install(std::move(graphic), std::move(variants));
 }
 
 TBinary TPicture::Data() const {
@@ -105,11 +160,17 @@ TBinary TPicture::Data() const {
   const std::string name = FGraphic->ClassName();
   out.push_back(static_cast<uint8_t>(name.size()));
   out.insert(out.end(), name.begin(), name.end());
-  const TBinary bytes = FGraphic->SaveToBytes();
-  const auto n = static_cast<uint32_t>(bytes.size());
-  for (int i = 0; i < 4; ++i)
-    out.push_back(static_cast<uint8_t>(n >> (8 * i)));
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  const auto append = [&out](const TBinary& bytes) {
+    const auto n = static_cast<uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i)
+      out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  };
+  append(FGraphic->SaveToBytes());
+  for (const TVariantSlot& v : FVariants) {
+    out.push_back(static_cast<uint8_t>(v.Density));
+    append(v.Graphic->SaveToBytes());
+  }
   return out;
 }
 
@@ -124,22 +185,117 @@ void TPicture::SetData(const TBinary& data) {
   const std::string name(data.begin() + 1, data.begin() + static_cast<ptrdiff_t>(nameEnd));
   const TGraphicFactory make = GraphicKindForClassName(name);
   if (!make) throw EReadError("Unknown picture kind " + name);
-  uint32_t count = 0;
-  for (int i = 0; i < 4; ++i)
-    count |= uint32_t{data[nameEnd + i]} << (8 * i);
-  if (count != data.size() - nameEnd - 4) throw broken();
+  // A block of stored bytes after its 32-bit count, which must lie within the data.
+  size_t at = nameEnd;
+  const auto block = [&]() -> TBinary {
+    if (data.size() - at < 4) throw broken();
+    uint32_t count = 0;
+    for (int i = 0; i < 4; ++i)
+      count |= uint32_t{data[at + i]} << (8 * i);
+    at += 4;
+    if (count > data.size() - at) throw broken();
+    const auto from = data.begin() + static_cast<ptrdiff_t>(at);
+    at += count;
+    return TBinary(from, from + count);
+  };
   std::unique_ptr<TGraphic> graphic = make();
+  TVariants variants;
+  std::vector<const TGraphic*> loaded;
   try {
-    const TBinary bytes(data.begin() + static_cast<ptrdiff_t>(nameEnd + 4), data.end());
+    const TBinary bytes = block();
     // An empty graphic is stored with no bytes.
     if (!bytes.empty()) graphic->LoadFromBytes(bytes);
+    // Then its variants, by rising density, each as a file of it would be checked.
+    while (at < data.size()) {
+      const int density = data[at++];
+      if (density < 2 || density > kMaxPictureDensity ||
+          (!variants.empty() && density <= variants.back().Density))
+        throw broken();
+      const TBinary variantBytes = block();
+      const std::string which = "Picture variant @" + std::to_string(density) + "x";
+      if (variantBytes.empty() || graphic->Empty()) throw broken();
+      std::unique_ptr<TGraphic> variant = make();
+      try {
+        variant->LoadFromBytes(variantBytes);
+      } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(which + ": " + e.Message());
+      }
+      if (const std::string misfit = VariantMisfit(*graphic, *variant, density); !misfit.empty())
+        throw EInvalidGraphic(which + " is " + misfit);
+      loaded.push_back(variant.get());
+      variants.push_back({density, std::move(variant)});
+    }
   } catch (const std::bad_alloc&) {
     throw EOutOfResources("Not enough memory for the picture data");
   }
-  Install(std::move(graphic));
+  DefineAlphaOfVariants(*graphic, loaded);
+  Install(std::move(graphic), std::move(variants));
+}
+
+TPictureVariant TPicture::Variant(int index) const {
+  if (index < 0 || index >= VariantCount()) return {};
+  const TVariantSlot& v = FVariants[static_cast<size_t>(index)];
+  return {v.Graphic.get(), v.Density};
+}
+
+TPictureVariant TPicture::VariantFor(double scale) const {
+  if (FVariants.empty()) return {FGraphic.get(), 1};
+  int densities[kMaxPictureDensity];
+  int count = 0;
+  for (const TVariantSlot& v : FVariants)
+    densities[count++] = v.Density;
+  const int density = DensityForScale(scale, densities, count);
+  for (const TVariantSlot& v : FVariants)
+    if (v.Density == density) return {v.Graphic.get(), density};
+  return {FGraphic.get(), 1};
+}
+
+void TPicture::SetVariant(int density, const TGraphic* graphic) {
+  const std::string which = "Picture variant @" + std::to_string(density) + "x";
+  if (density < 2 || density > kMaxPictureDensity)
+    throw EInvalidGraphic(which + ": no such density");
+  auto it = FVariants.begin();
+  while (it != FVariants.end() && it->Density < density)
+    ++it;
+  const bool held = it != FVariants.end() && it->Density == density;
+  if (!graphic) {
+    if (!held) return;
+    FVariants.erase(it);
+    Changed(this);
+    return;
+  }
+  if (!FGraphic || FGraphic->Empty()) throw EInvalidGraphic(which + ": the picture is empty");
+  if (std::string(graphic->ClassName()) != FGraphic->ClassName())
+    throw EInvalidGraphic(which + " is a " + graphic->ClassName() + ", not a " +
+                          FGraphic->ClassName());
+  if (const std::string misfit = VariantMisfit(*FGraphic, *graphic, density); !misfit.empty())
+    throw EInvalidGraphic(which + " is " + misfit);
+  std::unique_ptr<TGraphic> copy = graphic->Clone();
+  if (held)
+    it->Graphic = std::move(copy);
+  else
+    FVariants.insert(it, {density, std::move(copy)});
+  // Defining the alpha is a change of the graphic, which the picture passes on.
+  if (!DefineAlphaOfVariants(*FGraphic, {graphic})) Changed(this);
+}
+
+void TPicture::FollowGraphic() {
+  std::erase_if(FVariants, [this](const TVariantSlot& v) {
+    return !FGraphic || !VariantMisfit(*FGraphic, *v.Graphic, v.Density).empty();
+  });
+  const auto* bitmap = dynamic_cast<const TBitmap*>(FGraphic.get());
+  for (const TVariantSlot& v : FVariants) {
+    v.Graphic->SetTransparent(FGraphic->Transparent());
+    auto* variant = dynamic_cast<TBitmap*>(v.Graphic.get());
+    if (!bitmap || !variant) continue;
+    variant->SetTransparentColor(bitmap->TransparentMode() == tmFixed ? bitmap->TransparentColor()
+                                                                      : clDefault);
+    variant->SetAlphaFormat(bitmap->AlphaFormat());
+  }
 }
 
 void TPicture::Changed(TObject*) {
+  if (!FVariants.empty()) FollowGraphic();
   if (OnChange) OnChange(this);
 }
 
