@@ -43,6 +43,12 @@ void CreateForm1(benchmark::State& state) {
   }
 }
 
+// The timed step alone, apart from the set-up: what an instruction profile reads
+// (valgrind --tool=callgrind, the inclusive cost of this function over its calls).
+[[gnu::noinline]] void TimedHoverStep(THeadlessBackend& backend) {
+  backend.Advance(150);
+}
+
 // One step of BtnAni1's hover animation on the demonstration form: a transparent button repainted
 // over its panel's picture, idle processing with the pointer on it.
 void HoverStep(benchmark::State& state) {
@@ -55,7 +61,7 @@ void HoverStep(benchmark::State& state) {
   if (!Form1->BtnAni1->Play()) state.SkipWithError("BtnAni1 does not animate");
   int64_t rects = 0, pixels = 0;
   for (auto _ : state) {
-    backend.Advance(150);
+    TimedHoverStep(backend);
     rects += int64_t(backend.Presented.size());
     for (const TRect& r : backend.Presented)
       pixels += int64_t{r.Width()} * r.Height();

@@ -10,6 +10,14 @@ namespace bc {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
+TCustomForm* TControl::AsForm() {
+  return FKind == TKind::Form ? static_cast<TCustomForm*>(this) : nullptr;
+}
+
+const TCustomForm* TControl::AsForm() const {
+  return FKind == TKind::Form ? static_cast<const TCustomForm*>(this) : nullptr;
+}
+
 TControl::~TControl() {
   // Owned components may still reach this control while they go.
   DestroyComponents();
@@ -53,7 +61,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   // children's OnResize may destroy this control.
   if (FAlign != alNone && FParent) FParent->AlignControl(this);
   if (!self || !resized) return;
-  if (auto* win = dynamic_cast<TWinControl*>(this)) win->Realign();
+  if (TWinControl* win = AsWinControl()) win->Realign();
   if (self) Resize();
 }
 
@@ -63,7 +71,7 @@ void TControl::Resize() {
 
 TPoint TControl::FormOrigin() const {
   TPoint p;
-  for (const TControl* c = this; c && !dynamic_cast<const TCustomForm*>(c); c = c->FParent) {
+  for (const TControl* c = this; c && !c->AsForm(); c = c->FParent) {
     p.X += c->FLeft;
     p.Y += c->FTop;
   }
@@ -120,20 +128,20 @@ void TControl::SetAlign(TAlign value) {
 }
 
 const TFont& TControl::FontForChildren() const {
-  if (const auto* form = dynamic_cast<const TCustomForm*>(this)) return form->Font;
+  if (const TCustomForm* form = AsForm()) return form->Font;
   if (FParent) return FParent->FontForChildren();
   static const TFont standard;
   return standard;
 }
 
 void TControl::Invalidate() {
-  if (!FVisible || dynamic_cast<TCustomForm*>(this)) return;
+  if (!FVisible || AsForm()) return;
   // Only what shows inside every enclosing control can need a repaint.
   TRect r = Bounds(0, 0, FWidth, FHeight);
   TPoint offset{FLeft, FTop};
   for (TWinControl* p = FParent; p; p = p->FParent) {
     if (!p->FVisible) return;
-    if (auto* form = dynamic_cast<TCustomForm*>(p)) {
+    if (TCustomForm* form = p->AsForm()) {
       form->InvalidateRect(r.Offset(offset.X, offset.Y));
       return;
     }
@@ -202,7 +210,7 @@ void TControl::DblClick() {
 
 TCustomForm* GetParentForm(const TControl* control) {
   for (const TControl* c = control; c; c = c->Parent())
-    if (auto* form = dynamic_cast<const TCustomForm*>(c)) return const_cast<TCustomForm*>(form);
+    if (const TCustomForm* form = c->AsForm()) return const_cast<TCustomForm*>(form);
   return nullptr;
 }
 
@@ -260,6 +268,7 @@ TWinControl::~TWinControl() {
     c->FParent = nullptr;
   // Leave the parent while this is still known to be a windowed control.
   if (Parent()) Parent()->RemoveControl(this);
+  FKind = TKind::Control;
 }
 
 TControl* TWinControl::Controls(int index) const {
@@ -269,7 +278,7 @@ TControl* TWinControl::Controls(int index) const {
 }
 
 void TWinControl::InsertControl(TControl* c) {
-  auto* w = dynamic_cast<TWinControl*>(c);
+  TWinControl* w = c->AsWinControl();
   if (w) {
     FWinControls.push_back(w);
     FTabList.push_back(w);
@@ -288,7 +297,7 @@ void TWinControl::InsertControl(TControl* c) {
 void TWinControl::RemoveControl(TControl* c) {
   c->Invalidate();
   if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(c);
-  if (auto* w = dynamic_cast<TWinControl*>(c)) {
+  if (TWinControl* w = c->AsWinControl()) {
     if (FWinControls.Contains(w)) FWinControls.erase(w);
     if (FTabList.Contains(w)) FTabList.erase(w);
   } else if (FControls.Contains(c)) {
@@ -515,7 +524,7 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
     if (!c || !c->Visible()) continue;
     const TRect cr = c->BoundsRect().Offset(origin.X, origin.Y).Intersection(area);
     if (cr.IsEmpty()) continue;
-    if (auto* g = dynamic_cast<TGraphicControl*>(c)) {
+    if (TGraphicControl* g = c->AsGraphicControl()) {
       try {
         g->PaintOn(surface, {origin.X + c->Left(), origin.Y + c->Top()}, cr);
       } catch (...) {
@@ -568,7 +577,7 @@ TControl* TWinControl::DeepControlAtPos(TPoint p, bool allowDisabled) {
   while (TControl* c = parent->ControlAtPos(p, allowDisabled)) {
     found = c;
     p = {p.X - c->Left(), p.Y - c->Top()};
-    parent = dynamic_cast<TWinControl*>(c);
+    parent = c->AsWinControl();
     if (!parent) break;
   }
   return found;

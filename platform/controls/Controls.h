@@ -18,6 +18,7 @@
 namespace bc {
 
 class TWinControl;
+class TGraphicControl;
 class TCustomForm;
 class TDragObject;
 
@@ -218,7 +219,21 @@ class TControl : public TComponent {
   TStartDragEvent OnStartDrag;
   TNotifyEvent OnResize;
 
+  // This control as a windowed control, a graphic control or a form, null when it is not one:
+  // paints, invalidations and hit tests ask at every level, and a look at a member costs less
+  // than dynamic_cast's search through the type information.
+  TWinControl* AsWinControl();
+  const TWinControl* AsWinControl() const;
+  TGraphicControl* AsGraphicControl();
+  TCustomForm* AsForm();
+  const TCustomForm* AsForm() const;
+
  protected:
+  // The kind the object is now: set by the constructors of TGraphicControl, TWinControl and
+  // TCustomForm, and set back by their destructors, as the type seen by dynamic_cast changes.
+  enum class TKind : uint8_t { Control, Graphic, Windowed, Form };
+  TKind FKind = TKind::Control;
+
   // Default entry and exit handling: the notification goes on to the parent with this control
   // as its parameter.
   virtual void CMMouseEnter(TMessage& message);
@@ -248,7 +263,8 @@ class TControl : public TComponent {
 // A control without a window of its own: its parent paints it through its Canvas.
 class TGraphicControl : public TControl {
  public:
-  explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+  explicit TGraphicControl(TComponent* AOwner) : TControl(AOwner) { FKind = TKind::Graphic; }
+  ~TGraphicControl() override { FKind = TKind::Control; }
   const char* ClassName() const override { return "TGraphicControl"; }
 
   // Set up over the control's rectangle on its form's surface; outside a paint cycle it is
@@ -270,7 +286,7 @@ class TGraphicControl : public TControl {
 // A control that parents others and paints its own background and frame.
 class TWinControl : public TControl {
  public:
-  explicit TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+  explicit TWinControl(TComponent* AOwner) : TControl(AOwner) { FKind = TKind::Windowed; }
   ~TWinControl() override;
   const char* ClassName() const override { return "TWinControl"; }
 
@@ -369,6 +385,16 @@ class TWinControl : public TControl {
 };
 
 // The form a control is placed on, if any.
+inline TWinControl* TControl::AsWinControl() {
+  return FKind >= TKind::Windowed ? static_cast<TWinControl*>(this) : nullptr;
+}
+inline const TWinControl* TControl::AsWinControl() const {
+  return FKind >= TKind::Windowed ? static_cast<const TWinControl*>(this) : nullptr;
+}
+inline TGraphicControl* TControl::AsGraphicControl() {
+  return FKind == TKind::Graphic ? static_cast<TGraphicControl*>(this) : nullptr;
+}
+
 TCustomForm* GetParentForm(const TControl* control);
 
 // Enumeration names of the form format.

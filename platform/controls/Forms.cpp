@@ -32,6 +32,7 @@ bool AskPalettes(TWinControl& parent) {
 }  // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  FKind = TKind::Form;
   TControl::SetVisible(false);
   Forms().push_back(this);
 }
@@ -50,6 +51,7 @@ TCustomForm::~TCustomForm() {
   std::erase(Forms(), this);
   if (FActiveForm == this) FActiveForm = nullptr;
   ControlHost().ControlGone(this);
+  FKind = TKind::Windowed;
 }
 
 const std::vector<TCustomForm*>& TCustomForm::AllForms() {

@@ -95,6 +95,9 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
 // copy slower still, and its keyed blit prepares its blit map again whenever the key changes.
 // The source is cut to its surface with the destination moved along, then the destination to
 // the clip, as SDL_BlitSurface does.
+// Four pixels side by side, worked on as one value (GCC's and clang's vector extension).
+using TFourPixels = uint32_t __attribute__((vector_size(16)));
+
 void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint at,
                 const TRect& clip, bool keyed, uint32_t key) {
   const TRect from = srcRect.Intersection(Rect(0, 0, src->w, src->h));
@@ -114,11 +117,25 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
       std::memmove(out, in, bytes);
       return;
     }
-    const auto* from = reinterpret_cast<const uint32_t*>(in);
-    auto* into = reinterpret_cast<uint32_t*>(out);
-    // Without a branch: the key's pixels come in no order a branch could predict.
-    for (int x = 0; x < to.Width(); ++x)
-      into[x] = (from[x] & 0xFFFFFFu) != key ? from[x] : into[x];
+    // Without a branch, four pixels at a time: the key's pixels come in no order a branch could
+    // predict, and the compiler does not vectorise the loop by itself at -O2.
+    const int width = to.Width();
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+      TFourPixels from, into;
+      std::memcpy(&from, in + x * 4, sizeof from);
+      std::memcpy(&into, out + x * 4, sizeof into);
+      const auto drawn = reinterpret_cast<TFourPixels>((from & 0xFFFFFFu) != key);
+      into = (from & drawn) | (into & ~drawn);
+      std::memcpy(out + x * 4, &into, sizeof into);
+    }
+    for (; x < width; ++x) {
+      uint32_t from, into;
+      std::memcpy(&from, in + x * 4, 4);
+      std::memcpy(&into, out + x * 4, 4);
+      into = (from & 0xFFFFFFu) != key ? from : into;
+      std::memcpy(out + x * 4, &into, 4);
+    }
   };
   // Within one surface, rows moving down are copied from the bottom up.
   if (src == dst && dy < 0)

@@ -112,10 +112,18 @@ void TSurface::Fill(const TRect& r, TColor c) {
     SDL_FillRect(s, &sr, pixel);
     return;
   }
+  // Four pixels at a time: the compiler does not vectorise the loop by itself at -O2.
+  using TFourPixels = uint32_t __attribute__((vector_size(16)));
+  const TFourPixels four = {pixel, pixel, pixel, pixel};
+  const int width = in.Width();
   for (int y = in.Top; y < in.Bottom; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
-                                            static_cast<ptrdiff_t>(y) * s->pitch);
-    std::fill(row + in.Left, row + in.Right, pixel);
+    auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch +
+                static_cast<ptrdiff_t>(in.Left) * 4;
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+      std::memcpy(row + x * 4, &four, sizeof four);
+    for (; x < width; ++x)
+      std::memcpy(row + x * 4, &pixel, 4);
   }
 }
 
