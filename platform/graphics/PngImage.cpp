@@ -1,12 +1,15 @@
 #include <BitmapControls/PngImage.h>
 
 #include <SDL_image.h>
+#include <SDL_loadso.h>
 #include <SDL_rwops.h>
 #include <SDL_stdinc.h>
 #include <SDL_surface.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
+#include <type_traits>
 
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/SysUtils.h>
@@ -53,20 +56,57 @@ class TDecodeGuard {
 
 using TLoader = SDL_Surface* (*)(SDL_RWops*);
 
+// SDL2_image, and through it the decoders of PNG, JPEG, TIFF and WebP and what they link, is
+// loaded when the first such picture is read or written: a program that shows bitmaps only
+// does not map and relocate a dozen libraries at every start.
+struct TImageLibrary {
+  TLoader LoadPNG = nullptr, LoadJPG = nullptr, LoadWEBP = nullptr, LoadGIF = nullptr,
+          LoadTGA = nullptr, LoadQOI = nullptr;
+  decltype(&IMG_SavePNG_RW) SavePNG = nullptr;
+  decltype(&IMG_LoadAnimation_RW) LoadAnimation = nullptr;
+  decltype(&IMG_FreeAnimation) FreeAnimation = nullptr;
+};
+
+// Null when the library or one of its functions is missing; the reason is reported once.
+const TImageLibrary* ImageLibrary() {
+  static const TImageLibrary* const library = []() -> const TImageLibrary* {
+    static TImageLibrary l;
+    void* object = SDL_LoadObject(BC_SDL2_IMAGE_LIBRARY);
+    const auto find = [&](auto& function, const char* name) {
+      if (object)
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            SDL_LoadFunction(object, name));
+      return function != nullptr;
+    };
+    if (find(l.LoadPNG, "IMG_LoadPNG_RW") && find(l.LoadJPG, "IMG_LoadJPG_RW") &&
+        find(l.LoadWEBP, "IMG_LoadWEBP_RW") && find(l.LoadGIF, "IMG_LoadGIF_RW") &&
+        find(l.LoadTGA, "IMG_LoadTGA_RW") && find(l.LoadQOI, "IMG_LoadQOI_RW") &&
+        find(l.SavePNG, "IMG_SavePNG_RW") && find(l.LoadAnimation, "IMG_LoadAnimation_RW") &&
+        find(l.FreeAnimation, "IMG_FreeAnimation"))
+      return &l;
+    std::fprintf(stderr, "pictures other than bitmaps disabled: %s: %s\n", BC_SDL2_IMAGE_LIBRARY,
+                 SDL_GetError());
+    return nullptr;
+  }();
+  return library;
+}
+
 TLoader LoaderOf(TImageFormat format) {
+  const TImageLibrary* l = ImageLibrary();
+  if (!l) return nullptr;
   switch (format) {
     case ifPng:
-      return IMG_LoadPNG_RW;
+      return l->LoadPNG;
     case ifJpeg:
-      return IMG_LoadJPG_RW;
+      return l->LoadJPG;
     case ifWebP:
-      return IMG_LoadWEBP_RW;
+      return l->LoadWEBP;
     case ifGif:
-      return IMG_LoadGIF_RW;
+      return l->LoadGIF;
     case ifTga:
-      return IMG_LoadTGA_RW;
+      return l->LoadTGA;
     case ifQoi:
-      return IMG_LoadQOI_RW;
+      return l->LoadQOI;
   }
   return nullptr;
 }
@@ -149,9 +189,10 @@ void TPngImage::LoadFromBytes(const TBinary& bytes) {
   SDL_Surface* decoded = nullptr;
   {
     TDecodeGuard guard;
-    SDL_RWops* rw = ReadStream(bytes);
+    const TLoader load = LoaderOf(FFormat);
+    SDL_RWops* rw = load ? ReadStream(bytes) : nullptr;
     if (rw) {
-      decoded = LoaderOf(FFormat)(rw);
+      decoded = load(rw);
       SDL_RWclose(rw);
     }
   }
@@ -163,8 +204,10 @@ void TPngImage::LoadFromBytes(const TBinary& bytes) {
 TBinary TPngImage::SaveToBytes() const {
   TBinary out;
   if (Empty()) return out;
+  const TImageLibrary* library = ImageLibrary();
+  if (!library) throw EInvalidGraphic("PNG pictures cannot be written without SDL2_image");
   SDL_RWops* rw = WriteStream(out);
-  if (!rw || IMG_SavePNG_RW(Surface().Native<SDL_Surface>(), rw, 1) != 0)
+  if (!rw || library->SavePNG(Surface().Native<SDL_Surface>(), rw, 1) != 0)
     throw EOutOfResources("Out of system resources");
   return out;
 }
@@ -178,18 +221,19 @@ std::unique_ptr<TGraphic> TPngImage::Clone() const {
 TImageFrames LoadImageFrames(const std::string& fileName) {
   const TBinary bytes = ReadFileBytes(fileName);
   const auto invalid = [&] { return EInvalidGraphic("Picture \"" + fileName + "\" is not valid"); };
+  const TImageLibrary* library = ImageLibrary();
   IMG_Animation* animation = nullptr;
-  {
+  if (library) {
     TDecodeGuard guard;
     SDL_RWops* rw = ReadStream(bytes);
-    if (rw) animation = IMG_LoadAnimation_RW(rw, 1);
+    if (rw) animation = library->LoadAnimation(rw, 1);
   }
   if (!animation) throw invalid();
   TImageFrames result;
   for (int i = 0; i < animation->count; ++i) {
     SDL_Surface* pixels = ToOurFormat(SDL_DuplicateSurface(animation->frames[i]));
     if (!pixels) {
-      IMG_FreeAnimation(animation);
+      library->FreeAnimation(animation);
       throw invalid();
     }
     auto frame = std::make_unique<TPngImage>();
@@ -197,7 +241,7 @@ TImageFrames LoadImageFrames(const std::string& fileName) {
     result.Frames.push_back(std::move(frame));
     result.Delays.push_back(animation->delays ? animation->delays[i] : 0);
   }
-  IMG_FreeAnimation(animation);
+  library->FreeAnimation(animation);
   if (result.Frames.empty()) throw invalid();
   return result;
 }
