@@ -10,7 +10,11 @@
 #include <vector>
 
 #include <BitmapControls/ByteOrder.h>
+#include <BitmapControls/FormText.h>
 #include <BitmapControls/Graphics.h>
+#include <BitmapControls/ImageAni.h>
+#include <BitmapControls/PanelBmp.h>
+#include <BitmapControls/Streaming.h>
 #include <BitmapControls/SysUtils.h>
 #include "TestSupport.h"
 
@@ -428,4 +432,105 @@ TEST_F(PlatformPictureVariantData, BrokenVariantsAreRefusedLeavingThePictureAsIt
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(p->Data(), before);
   }
+}
+
+class PlatformPictureVariantForm : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    RegisterClass<TImageAni>("TImageAni");
+    RegisterClass<TPanelBmp>("TPanelBmp");
+  }
+  // A form holding an image whose Picture.Data is data.
+  static std::string ImageForm(const TBinary& data) {
+    std::string value = FormatValue(data);
+    for (size_t at = 0; (at = value.find("\n  ", at)) != std::string::npos; at += 7)
+      value.replace(at, 3, "\n      ");
+    return "object Form: TForm\n  object I: TImageAni\n    Picture.Data = " + value +
+           "\n  end\nend\n";
+  }
+};
+
+TEST_F(PlatformPictureVariantForm, AFormCarriesThePicturesVariantsAndWritesThemBackTheSame) {
+  auto* image = new TImageAni(Form);
+  image->SetName("Image");
+  image->SetParent(Form);
+  auto* panel = new TPanelBmp(Form);
+  panel->SetName("Panel");
+  panel->SetParent(Form);
+  auto strip = WithVariants({2});
+  image->SetPicture(strip.get());
+  image->SetTransparent(true);
+  panel->SetPicture(WithVariants({2, 3}).get());
+  const std::string written = WriteComponent(*Form);
+
+  auto* copy = new TForm(Application);
+  ReadComponent(*copy, written);
+  EXPECT_EQ(WriteComponent(*copy), written);
+  auto* imageCopy = dynamic_cast<TImageAni*>(copy->FindComponent("Image"));
+  auto* panelCopy = dynamic_cast<TPanelBmp*>(copy->FindComponent("Panel"));
+  ASSERT_TRUE(imageCopy && panelCopy);
+  EXPECT_EQ(Densities(*imageCopy->Picture()), (std::vector<int>{2}));
+  EXPECT_EQ(Densities(*panelCopy->Picture()), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(imageCopy->Picture()->VariantFor(2).Graphic->Transparent())
+      << "the variant follows the image's Transparent";
+  EXPECT_EQ(imageCopy->Width(), 3) << "sized by the picture itself";
+
+  // Without variants the same form is written as it always was: no trace of them.
+  image->SetPicture(WithVariants({}).get());
+  panel->SetPicture(WithVariants({}).get());
+  const std::string plain = WriteComponent(*Form);
+  EXPECT_LT(plain.size(), written.size());
+  auto* again = new TForm(Application);
+  ReadComponent(*again, plain);
+  EXPECT_EQ(WriteComponent(*again), plain);
+}
+
+TEST_F(PlatformPictureVariantForm, ABrokenVariantInAFormIsAnErrorOfThatPropertyAndLeavesNothing) {
+  const TBinary good = WithVariants({})->Data();
+  const auto with = [&](int density, const TBinary& bytes) {
+    TBinary d = good;
+    d.push_back(static_cast<uint8_t>(density));
+    Put32(d, static_cast<uint32_t>(bytes.size()));
+    d.insert(d.end(), bytes.begin(), bytes.end());
+    return d;
+  };
+  const std::string at = "Error reading I.Picture.Data at line 3, column 5: ";
+  const std::pair<TBinary, std::string> cases[] = {
+      {with(2, Plain(6, 6, clBlue)->SaveToBytes()),
+       at + "Picture variant @2x is 6 x 6, not 2 times 3 x 2"},
+      {with(2, {'B', 'M'}), at + "Picture variant @2x: Bitmap image is not valid"},
+      {with(9, Plain(27, 18, clBlue)->SaveToBytes()), at + "Picture data is not valid"},
+  };
+  for (const auto& [data, message] : cases) {
+    SCOPED_TRACE(message);
+    const int before = Form->ComponentCount();
+    try {
+      ReadComponent(*Form, ImageForm(data));
+      ADD_FAILURE() << "read";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), message);
+    }
+    EXPECT_EQ(Form->ComponentCount(), before);
+  }
+  ReadComponent(*Form, ImageForm(with(2, Plain(6, 4, clBlue)->SaveToBytes())));
+  auto* image = dynamic_cast<TImageAni*>(Form->FindComponent("I"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(Densities(*image->Picture()), (std::vector<int>{2}));
+}
+
+TEST_F(PlatformPictureVariantForm, AControlsFileNameBringsTheVariantsAndABrokenOneKeepsThePicture) {
+  WriteFile(TempPath("s.bmp"), Plain(3, 2, clRed)->SaveToBytes());
+  WriteFile(TempPath("s@2x.bmp"), Plain(6, 4, clBlue)->SaveToBytes());
+  WriteFile(TempPath("t.bmp"), Plain(3, 2, clRed)->SaveToBytes());
+  WriteFile(TempPath("t@2x.bmp"), Plain(7, 7, clBlue)->SaveToBytes());
+  auto* image = new TImageAni(Form);
+  image->SetParent(Form);
+  image->SetFileName(TempPath("s.bmp"));
+  EXPECT_EQ(image->FileName(), TempPath("s.bmp"));
+  EXPECT_EQ(Densities(*image->Picture()), (std::vector<int>{2}));
+  EXPECT_THROW(image->SetFileName(TempPath("t.bmp")), EInvalidGraphic);
+  EXPECT_EQ(image->FileName(), "") << "the name is forgotten, as for any broken file";
+  EXPECT_EQ(Densities(*image->Picture()), (std::vector<int>{2})) << "the picture stays";
+  EXPECT_EQ(image->Picture()->VariantFor(2).Bitmap()->Canvas()->Pixels(0, 0), clBlue);
 }

@@ -13,8 +13,9 @@ namespace bc {
 // - a missing file (or an empty name) runs Emptied, which empties the picture, and forgets the
 //   name, even when it is the name held: a file gone since it was loaded empties the picture;
 // - the name held, in any letter case, reads nothing;
-// - otherwise the name is held, the file read and Loaded run; when either fails, the name is
-//   forgotten, the picture keeps what it had and the error is passed on.
+// - otherwise the name is held, the file read with its variants (TPicture::LoadFromFile) and
+//   Loaded run; when either fails (a broken variant too), the name is forgotten, the picture keeps
+//   what it had and the error is passed on.
 // Owner is the control holding the picture and the name: once a handler destroyed it, nothing
 // more is done.
 void LoadPictureFile(TComponent& Owner, TPicture& Picture, std::string& FileName,
