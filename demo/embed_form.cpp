@@ -4,7 +4,8 @@
 //   embed_form TEMPLATE ASSETS_DIR OUT.form OUT.cpp
 //
 // A line "  Picture.Data = @X.bmp@" becomes the picture data of ASSETS_DIR/X.bmp: the graphic
-// kind "TBitmap", a 32-bit byte count and the complete bitmap file, as hex.
+// kind "TBitmap", a 32-bit byte count and the complete bitmap file, then for each of its variants
+// X@2x.bmp ... that is there the density, a 32-bit byte count and the file, as hex.
 
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include <BitmapControls/FormText.h>
 #include <BitmapControls/PictureLimits.h>
+#include <BitmapControls/PictureVariant.h>
 #include <BitmapControls/Streaming.h>
 #include <BitmapControls/SysUtils.h>
 
@@ -30,15 +32,30 @@ bool ReadAll(const std::string& path, uint64_t maxBytes, std::string& out) {
   }
 }
 
-TBinary PictureData(const std::string& file) {
-  const std::string kind = "TBitmap";
-  TBinary data{static_cast<uint8_t>(kind.size())};
-  data.insert(data.end(), kind.begin(), kind.end());
+void AppendFile(TBinary& data, const std::string& file) {
   const auto n = static_cast<uint32_t>(file.size());
   for (int i = 0; i < 4; ++i)
     data.push_back(static_cast<uint8_t>(n >> (8 * i)));
   data.insert(data.end(), file.begin(), file.end());
-  return data;
+}
+
+// The picture data of the picture file `path` and the variant files beside it; false when one
+// cannot be read.
+bool PictureData(const std::string& path, TBinary& data) {
+  std::string file;
+  if (!ReadAll(path, kMaxPictureFileBytes, file)) return false;
+  const std::string kind = "TBitmap";
+  data.assign(1, static_cast<uint8_t>(kind.size()));
+  data.insert(data.end(), kind.begin(), kind.end());
+  AppendFile(data, file);
+  for (int density = 2; density <= kMaxPictureDensity; ++density) {
+    const std::string variant = VariantFileName(path, density);
+    if (!FileExists(variant)) continue;
+    if (!ReadAll(variant, kMaxPictureFileBytes, file)) return false;
+    data.push_back(static_cast<uint8_t>(density));
+    AppendFile(data, file);
+  }
+  return true;
 }
 
 }  // namespace
@@ -60,12 +77,12 @@ int main(int argc, char** argv) {
     const size_t close = line.rfind('@');
     if (open != std::string::npos && close > open) {
       const std::string name = line.substr(open + 1, close - open - 1);
-      std::string file;
-      if (!ReadAll(std::string(argv[2]) + "/" + name, kMaxPictureFileBytes, file)) {
-        std::fprintf(stderr, "embed_form: cannot read the picture %s\n", name.c_str());
+      TBinary data;
+      if (!PictureData(std::string(argv[2]) + "/" + name, data)) {
+        std::fprintf(stderr, "embed_form: cannot read the picture %s or a variant\n", name.c_str());
         return 1;
       }
-      std::string value = FormatValue(PictureData(file));
+      std::string value = FormatValue(data);
       const std::string indent(line.find_first_not_of(' ') + 2, ' ');
       for (size_t at = 0; (at = value.find("\n  ", at)) != std::string::npos; at += indent.size())
         value.replace(at, 3, "\n" + indent);

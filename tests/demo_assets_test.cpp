@@ -1,6 +1,6 @@
 // The demonstration's pictures and wave files as the build generated them: the bitmap format
 // and sizes the form's controls expect, the key colour in every push-button frame, no two
-// pictures alike, and the wave format.
+// pictures alike, each picture's @2x variant held to the same, and the wave format.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include <BitmapControls/Bitmap.h>
+#include <BitmapControls/Picture.h>
 
 using namespace bc;
 
@@ -56,13 +57,29 @@ const TPictureCase kPictures[] = {
 
 const TPictureCase kPushStrips[] = {kPictures[1], kPictures[2], kPictures[3]};
 
+// Each drawn at twice the density: twice the size, the same frames and keys.
+const TPictureCase kVariants[] = {
+    {"PanelBmp1@2x.bmp", 92, 282, 1, clNone},
+    {"BtnAni1@2x.bmp", 800, 70, 10, RGB(0, 0, 255)},
+    {"BtnAni2@2x.bmp", 800, 70, 10, RGB(0x6A, 0x51, 0x1B)},
+    {"BtnAni3@2x.bmp", 800, 80, 10, RGB(0x89, 0x72, 0x3C)},
+    {"PnlPrim@2x.bmp", 230, 92, 1, clNone},
+    {"BtnAni6@2x.bmp", 600, 50, 12, clNone},
+    {"BtnAni4@2x.bmp", 600, 50, 12, clNone},
+    {"BtnAni5@2x.bmp", 600, 50, 12, clNone},
+};
+
+const TPictureCase kPushVariants[] = {kVariants[1], kVariants[2], kVariants[3]};
+
 void PrintTo(const TPictureCase& c, std::ostream* os) {
   *os << c.Name;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<TPictureCase>& info) {
-  const std::string name = info.param.Name;
-  return name.substr(0, name.find('.'));
+  std::string name = info.param.Name;
+  name = name.substr(0, name.find('.'));
+  if (const size_t at = name.find('@'); at != std::string::npos) name[at] = '_';
+  return name;
 }
 
 class DemoAssetsPicture : public ::testing::TestWithParam<TPictureCase> {};
@@ -89,6 +106,7 @@ TEST_P(DemoAssetsPicture, IsAn24BitUncompressedBitmapOfItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DemoAssetsPicture, ::testing::ValuesIn(kPictures), CaseName);
+INSTANTIATE_TEST_SUITE_P(Variants, DemoAssetsPicture, ::testing::ValuesIn(kVariants), CaseName);
 
 // The push buttons are drawn leaving out their key colour, taken from the bottom-left pixel.
 TEST_P(DemoAssetsPushStrip, FramesAreKeyedAndNothingElseLooksLikeTheKey) {
@@ -120,6 +138,31 @@ TEST_P(DemoAssetsPushStrip, FramesAreKeyedAndNothingElseLooksLikeTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DemoAssetsPushStrip, ::testing::ValuesIn(kPushStrips), CaseName);
+INSTANTIATE_TEST_SUITE_P(Variants, DemoAssetsPushStrip, ::testing::ValuesIn(kPushVariants),
+                         CaseName);
+
+// A variant is its picture drawn finer, not enlarged: some block of 2 x 2 pixels that one pixel
+// of the picture covers holds more than one colour, and a picture read from its file brings it.
+TEST(DemoAssets, EachPictureComesWithItsVariantDrawnAtTwice) {
+  for (size_t i = 0; i < std::size(kPictures); ++i) {
+    SCOPED_TRACE(kPictures[i].Name);
+    TBitmap variant;
+    variant.LoadFromBytes(ReadAsset(kVariants[i].Name));
+    bool finer = false;
+    for (int y = 0; y + 1 < variant.Height() && !finer; y += 2)
+      for (int x = 0; x + 1 < variant.Width() && !finer; x += 2) {
+        const TColor c = variant.Canvas()->Pixels(x, y);
+        finer = c != variant.Canvas()->Pixels(x + 1, y) ||
+                c != variant.Canvas()->Pixels(x, y + 1) ||
+                c != variant.Canvas()->Pixels(x + 1, y + 1);
+      }
+    EXPECT_TRUE(finer);
+    TPicture picture;
+    picture.LoadFromFile((AssetsDir() / kPictures[i].Name).string());
+    ASSERT_EQ(picture.VariantCount(), 1);
+    EXPECT_EQ(picture.Variant(0).Density, 2);
+  }
+}
 
 TEST(DemoAssets, NoTwoPicturesAreAlike) {
   for (size_t i = 0; i < std::size(kPictures); ++i) {

@@ -198,6 +198,26 @@ TEST_F(DemoForm, EveryPublishedHandlerCanBeNamedByADescription) {
   EXPECT_EQ(Form1->PanelHint->Caption(), "Scene");
 }
 
+TEST_F(DemoForm, EveryPictureCarriesItsVariantDrawnAtTwice) {
+  const std::pair<const char*, TPicture*> pictures[] = {
+      {"PanelBmp1", Form1->PanelBmp1->Picture()}, {"BtnAni1", Form1->BtnAni1->Picture()},
+      {"BtnAni2", Form1->BtnAni2->Picture()},     {"BtnAni3", Form1->BtnAni3->Picture()},
+      {"PnlPrim", Form1->PnlPrim->Picture()},     {"BtnAni6", Form1->BtnAni6->Picture()},
+      {"BtnAni4", Form1->BtnAni4->Picture()},     {"BtnAni5", Form1->BtnAni5->Picture()},
+  };
+  for (const auto& [name, picture] : pictures) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(picture->VariantCount(), 1);
+    const TPictureVariant v = picture->VariantFor(2);
+    EXPECT_EQ(v.Density, 2);
+    ASSERT_NE(v.Bitmap(), nullptr);
+    EXPECT_EQ(v.Bitmap()->Width(), 2 * picture->Width());
+    EXPECT_EQ(v.Bitmap()->Height(), 2 * picture->Height());
+    EXPECT_EQ(v.Graphic->Transparent(), picture->Graphic()->Transparent());
+    EXPECT_EQ(picture->VariantFor(1).Graphic, picture->Graphic()) << "scale 1 shows the picture";
+  }
+}
+
 TEST_F(DemoForm, TheFormStoresNoneOfThePlatformsAdditions) {
   const std::string written = WriteComponent(*Form1);
   for (const char* name : {"TabStop", "KeyPreview", "BorderStyle", "Constraints", "OnKey"})

@@ -16,7 +16,8 @@ struct TCheckBox {
   TRgb Accent;
 };
 
-TLayer DrawFrame(const TCheckBox& b, const TPixels& panel, int frame) {
+// panel is drawn at the density of the frame.
+TLayer DrawFrame(const TCheckBox& b, const TPixels& panel, int frame, int density) {
   const int size = b.Well.Width;
   const bool checked = frame >= 3 && frame <= 5, disabled = frame == 2 || frame == 5;
   const double phase = frame >= 6 ? (frame - 6) / 6.0 : 0;
@@ -32,9 +33,10 @@ TLayer DrawFrame(const TCheckBox& b, const TPixels& panel, int frame) {
   const TRgb faceBottom =
       disabled ? Rgb(220, 223, 228) : Mix(Rgb(253, 253, 255), Lighten(accent, 0.6), 0.25 * lit);
 
-  TLayer layer(size, size);
+  TLayer layer(size, size, density);
   layer.Flood([&](TVec p) {
-    return TPaint{FromColor(panel.At(b.Well.Left + int(p.X), b.Well.Top + int(p.Y)))};
+    return TPaint{
+        FromColor(panel.At(int((b.Well.Left + p.X) * density), int((b.Well.Top + p.Y) * density)))};
   });
   const TShape box = RoundRect(4.5, 4.5, 20.5, 20.5, 3.5);
   if (lit > 0) {
@@ -70,17 +72,17 @@ TLayer DrawFrame(const TCheckBox& b, const TPixels& panel, int frame) {
   return layer;
 }
 
-TPictureAsset MakeStrip(const TCheckBox& b, const TPixels& panel) {
-  const int size = b.Well.Width;
+TPictureAsset MakeStrip(const TCheckBox& b, const TPixels& panel, int density) {
+  const int size = b.Well.Width * density;
   TPixels px(kFrames * size, size, clBlack);
   for (int f = 0; f < kFrames; ++f)
-    px.Put(DrawFrame(b, panel, f), f * size, 0);
-  return {b.Name, px, kFrames, std::nullopt};
+    px.Put(DrawFrame(b, panel, f, density), f * size, 0);
+  return {AtDensity(b.Name, density), px, kFrames, std::nullopt, density};
 }
 
 }  // namespace
 
-std::vector<TPictureAsset> MakeCheckStrips(const TPixels& panel) {
+std::vector<TPictureAsset> MakeCheckStrips(const TPixels& panel, int density) {
   const TCheckBox boxes[] = {
       {"BtnAni6.bmp", kCheckWells[0], Rgb(40, 166, 96)},
       {"BtnAni4.bmp", kCheckWells[1], Rgb(48, 124, 222)},
@@ -88,7 +90,7 @@ std::vector<TPictureAsset> MakeCheckStrips(const TPixels& panel) {
   };
   std::vector<TPictureAsset> strips;
   for (const TCheckBox& b : boxes)
-    strips.push_back(MakeStrip(b, panel));
+    strips.push_back(MakeStrip(b, panel, density));
   return strips;
 }
 

@@ -13,9 +13,10 @@ namespace {
 const TRgb kPlateTop = Rgb(206, 211, 220), kPlateBottom = Rgb(166, 173, 186);
 const TRgb kBevelLight = Rgb(247, 249, 252), kBevelDark = Rgb(84, 90, 102);
 
-// Metal brushed along its width: each row a little lighter or darker, with a fine grain.
+// Metal brushed along its width: each row a little lighter or darker, with a fine grain as fine
+// as the layer's pixels.
 void DrawPlate(TLayer& layer, uint32_t seed) {
-  const int w = layer.Width(), h = layer.Height();
+  const int w = layer.Width(), h = layer.Height(), density = layer.Density();
   TRandom random(seed);
   std::vector<double> rows(h), grain(size_t(w) * h);
   for (double& r : rows)
@@ -23,20 +24,21 @@ void DrawPlate(TLayer& layer, uint32_t seed) {
   for (double& g : grain)
     g = random.Next();
   layer.Flood([&](TVec p) {
-    const int x = int(p.X), y = int(p.Y);
+    const int x = int(p.X * density), y = int(p.Y * density);
     const double shade = rows[y] * 2.4 + grain[size_t(y) * w + x] * 1.1;
     const TRgb c = Mix(kPlateTop, kPlateBottom, double(y) / (h - 1));
     return TPaint{{c.R + shade, c.G + shade, c.B + shade}};
   });
 }
 
-// Two pixels of raised bevel, lit from the top left.
+// Two pixels of raised bevel, lit from the top left; its corners' diagonals as fine as the
+// layer's pixels.
 void DrawBevel(TLayer& layer) {
-  const int w = layer.Width(), h = layer.Height();
+  const int w = layer.Width(), h = layer.Height(), density = layer.Density();
   layer.Flood([&](TVec p) {
-    const int x = int(p.X), y = int(p.Y);
+    const int x = int(p.X * density), y = int(p.Y * density);
     const int lit = x < y ? x : y, shaded = (w - 1 - x) < (h - 1 - y) ? w - 1 - x : h - 1 - y;
-    const int depth = lit < shaded ? lit : shaded;
+    const int depth = (lit < shaded ? lit : shaded) / density;
     if (depth > 1) return TPaint{{}, 0};
     const double strength = depth == 0 ? 1.0 : 0.45;
     if (lit < shaded) return TPaint{kBevelLight, strength};
@@ -70,28 +72,29 @@ void DrawScrew(TLayer& layer, TVec at, double radius) {
 
 TPictureAsset MakePanel(const char* name, int width, int height, uint32_t seed,
                         const std::vector<TWell>& wells, double wellRadius,
-                        const std::vector<TVec>& screws, double screwRadius) {
-  TLayer layer(width, height);
+                        const std::vector<TVec>& screws, double screwRadius, int density) {
+  TLayer layer(width, height, density);
   DrawPlate(layer, seed);
   for (const TWell& well : wells)
     DrawWell(layer, well, wellRadius);
   for (TVec at : screws)
     DrawScrew(layer, at, screwRadius);
   DrawBevel(layer);
-  TPixels px(width, height, clBlack);
+  TPixels px(layer.Width(), layer.Height(), clBlack);
   px.Put(layer, 0, 0);
-  return {name, px, 1, std::nullopt};
+  return {AtDensity(name, density), px, 1, std::nullopt, density};
 }
 
 }  // namespace
 
-TPictureAsset MakePushPanel() {
+TPictureAsset MakePushPanel(int density) {
   return MakePanel("PanelBmp1.bmp", 46, 141, 0x5EED0001u, kPushWells, 6.5,
-                   {{9, 6}, {37, 6}, {9, 137.3}, {37, 137.3}}, 2.1);
+                   {{9, 6}, {37, 6}, {9, 137.3}, {37, 137.3}}, 2.1, density);
 }
 
-TPictureAsset MakeCheckPanel() {
-  return MakePanel("PnlPrim.bmp", 115, 46, 0x5EED0002u, kCheckWells, 5, {{8, 23}, {108, 23}}, 2.6);
+TPictureAsset MakeCheckPanel(int density) {
+  return MakePanel("PnlPrim.bmp", 115, 46, 0x5EED0002u, kCheckWells, 5, {{8, 23}, {108, 23}}, 2.6,
+                   density);
 }
 
 }  // namespace assets

@@ -178,7 +178,7 @@ void PaintReel(TLayer& layer, const TFace& f, const TIconState& s) {
 }
 
 // One frame of a button as a layer of its own, coverage and all.
-TLayer DrawFrame(const TPushButton& b, TLook look, double phase) {
+TLayer DrawFrame(const TPushButton& b, TLook look, double phase, int density) {
   const int w = b.Well.Width, h = b.Height;
   const double shift = look == lkPressed ? 1 : 0;
   const double left = 2 + shift, top = 2 + shift, right = w - 2 + shift, bottom = h - 3 + shift;
@@ -187,7 +187,7 @@ TLayer DrawFrame(const TPushButton& b, TLook look, double phase) {
                      : look == lkHighlighted ? 0.9
                      : look == lkPressed     ? 1
                                              : 0;
-  TLayer layer(w, h);
+  TLayer layer(w, h, density);
   const TShape cap = RoundRect(left, top, right, bottom, 6);
   if (look != lkPressed)
     layer.Glow(Move(cap, {0.6, 1.2}), Rgb(14, 18, 28), 2.2, look == lkDisabled ? 0.2 : 0.45);
@@ -224,30 +224,53 @@ TLayer DrawFrame(const TPushButton& b, TLook look, double phase) {
 // Coverage below this is left out; the panel shows there anyway.
 constexpr double kCut = 0.04;
 
-TPictureAsset MakeStrip(const TPushButton& b, const TPixels& panel) {
+// A pixel that came out close to the key colour, moved straight away from it until it no longer
+// looks like it. Finer edges meet more colours than coarse ones, and one may land there.
+TColor AwayFromKey(TColor c, TColor key) {
+  if (c == key || !NearKey(c, key)) return c;
+  const TRgb from = FromColor(key), to = FromColor(c);
+  const TRgb off{to.R - from.R, to.G - from.G, to.B - from.B};
+  TColor moved = c;
+  for (double grow = 1.1; NearKey(moved, key) && grow < 64; grow += 0.1)
+    moved = ToColor({Clamp(from.R + off.R * grow, 0, 255), Clamp(from.G + off.G * grow, 0, 255),
+                     Clamp(from.B + off.B * grow, 0, 255)});
+  return moved;
+}
+
+// panel is drawn at the same density as the strip.
+TPictureAsset MakeStrip(const TPushButton& b, const TPixels& panel, int density) {
   constexpr int kFrames = 10;
-  const int w = b.Well.Width;
-  TPixels px(kFrames * w, b.Height, b.Key);
+  const int w = b.Well.Width * density, h = b.Height * density;
+  const int left = b.Well.Left * density, top = b.Well.Top * density;
+  TPixels px(kFrames * w, h, b.Key);
   for (int f = 0; f < kFrames; ++f) {
     const TLook look = f < 4 ? TLook(f) : lkHover;
-    const TLayer layer = DrawFrame(b, look, f < 4 ? 0 : (f - 4) / 6.0);
-    for (int y = 0; y < b.Height; ++y) {
+    const TLayer layer = DrawFrame(b, look, f < 4 ? 0 : (f - 4) / 6.0, density);
+    for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const TLayer::TPixel& p = layer.At(x, y);
         if (p.A < kCut) continue;
-        const TRgb under = FromColor(panel.At(b.Well.Left + x, b.Well.Top + y));
+        const TRgb under = FromColor(panel.At(left + x, top + y));
         px.Set(f * w + x, y,
-               ToColor({p.R + under.R * (1 - p.A), p.G + under.G * (1 - p.A),
-                        p.B + under.B * (1 - p.A)}));
+               AwayFromKey(ToColor({p.R + under.R * (1 - p.A), p.G + under.G * (1 - p.A),
+                                    p.B + under.B * (1 - p.A)}),
+                           b.Key));
       }
     }
   }
-  return {b.Name, px, kFrames, b.Key};
+  return {AtDensity(b.Name, density), px, kFrames, b.Key, density};
 }
 
 }  // namespace
 
-std::vector<TPictureAsset> MakePushStrips(const TPixels& panel) {
+bool NearKey(TColor c, TColor key) {
+  const auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+  return d(GetRValue(c), GetRValue(key)) + d(GetGValue(c), GetGValue(key)) +
+             d(GetBValue(c), GetBValue(key)) <
+         48;
+}
+
+std::vector<TPictureAsset> MakePushStrips(const TPixels& panel, int density) {
   const TPushButton buttons[] = {
       {"BtnAni1.bmp", 35, RGB(0, 0, 255), kPushWells[0], Rgb(160, 214, 255), PaintScene},
       {"BtnAni2.bmp", 35, RGB(0x6A, 0x51, 0x1B), kPushWells[1], Rgb(255, 226, 120), PaintLight},
@@ -255,7 +278,7 @@ std::vector<TPictureAsset> MakePushStrips(const TPixels& panel) {
   };
   std::vector<TPictureAsset> strips;
   for (const TPushButton& b : buttons)
-    strips.push_back(MakeStrip(b, panel));
+    strips.push_back(MakeStrip(b, panel, density));
   return strips;
 }
 

@@ -191,8 +191,11 @@ double Cover(double distance) {
 }
 }  // namespace
 
-TLayer::TLayer(int width, int height)
-    : FWidth(width), FHeight(height), FPixels(size_t(width) * height) {}
+TLayer::TLayer(int width, int height, int density)
+    : FWidth(width * density),
+      FHeight(height * density),
+      FDensity(density),
+      FPixels(size_t(FWidth) * FHeight) {}
 
 TRgb TLayer::ColorAt(int x, int y) const {
   const TPixel& px = At(x, y);
@@ -201,7 +204,8 @@ TRgb TLayer::ColorAt(int x, int y) const {
 }
 
 void TLayer::Blend(int x, int y, TPaint paint, double cover) {
-  if (FClip) cover *= Cover(FClip({x + 0.5, y + 0.5}));
+  // Distances are in picture pixels; coverage is of the layer's own.
+  if (FClip) cover *= Cover(FClip(Centre(x, y)) * FDensity);
   const double a = Clamp(paint.Alpha * cover, 0, 1);
   if (a <= 0) return;
   TPixel& px = FPixels[size_t(y) * FWidth + x];
@@ -214,8 +218,8 @@ void TLayer::Blend(int x, int y, TPaint paint, double cover) {
 void TLayer::Fill(const TShape& shape, const TFill& fill) {
   for (int y = 0; y < FHeight; ++y) {
     for (int x = 0; x < FWidth; ++x) {
-      const TVec p{x + 0.5, y + 0.5};
-      const double cover = Cover(shape(p));
+      const TVec p = Centre(x, y);
+      const double cover = Cover(shape(p) * FDensity);
       if (cover > 0) Blend(x, y, fill(p), cover);
     }
   }
@@ -224,7 +228,7 @@ void TLayer::Fill(const TShape& shape, const TFill& fill) {
 void TLayer::Glow(const TShape& shape, TRgb color, double radius, double strength) {
   for (int y = 0; y < FHeight; ++y) {
     for (int x = 0; x < FWidth; ++x) {
-      const double d = shape({x + 0.5, y + 0.5});
+      const double d = shape(Centre(x, y));
       const double fade = d <= 0 ? 1 : Clamp(1 - d / radius, 0, 1);
       if (fade > 0) Blend(x, y, {color, strength}, fade * fade);
     }
@@ -234,7 +238,7 @@ void TLayer::Glow(const TShape& shape, TRgb color, double radius, double strengt
 void TLayer::Flood(const TFill& fill) {
   for (int y = 0; y < FHeight; ++y)
     for (int x = 0; x < FWidth; ++x)
-      Blend(x, y, fill({x + 0.5, y + 0.5}), 1);
+      Blend(x, y, fill(Centre(x, y)), 1);
 }
 
 void TLayer::Recolor(const std::function<TRgb(TRgb)>& map) {

@@ -96,16 +96,21 @@ TFill Solid(TRgb color, double alpha = 1);
 TFill Vertical(double y0, TRgb top, double y1, TRgb bottom, double alpha = 1);
 TFill Radial(TVec centre, double radius, TRgb inner, TRgb outer, double alpha = 1);
 
-// A picture under construction: premultiplied colour and coverage per pixel, pixel (x, y) being
-// the unit square with its centre at (x + 0.5, y + 0.5).
+// A picture under construction: premultiplied colour and coverage per pixel. Shapes, fills and
+// glows are given in picture pixels; a layer of density d has d x d pixels for each, pixel (x, y)
+// being the square of side 1/d with its centre at ((x + 0.5) / d, (y + 0.5) / d), so the same
+// drawing comes out at every density with edges as fine as its pixels.
 class TLayer {
  public:
   struct TPixel {
     double R = 0, G = 0, B = 0, A = 0;
   };
-  TLayer(int width, int height);
+  // width x height picture pixels.
+  TLayer(int width, int height, int density = 1);
+  // In the layer's own pixels: density times the picture's.
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
+  int Density() const { return FDensity; }
   const TPixel& At(int x, int y) const { return FPixels[size_t(y) * FWidth + x]; }
   // Colour without its opacity; black where nothing was drawn.
   TRgb ColorAt(int x, int y) const;
@@ -123,8 +128,10 @@ class TLayer {
 
  private:
   void Blend(int x, int y, TPaint paint, double cover);
+  // The centre of pixel (x, y) in picture pixels.
+  TVec Centre(int x, int y) const { return {(x + 0.5) / FDensity, (y + 0.5) / FDensity}; }
 
-  int FWidth, FHeight;
+  int FWidth, FHeight, FDensity;
   std::vector<TPixel> FPixels;
   TShape FClip;
 };

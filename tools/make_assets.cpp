@@ -1,7 +1,9 @@
 // Generates the pictures and wave files the programs use, byte for byte the same at every run:
 //   make_assets OUTPUT_DIR
-// Each picture and sound is checked against what its user needs before anything is written.
+// The form's pictures come with @2x variants, drawn at that density. Each picture and sound is
+// checked against what its user needs before anything is written.
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,7 @@ struct TExpected {
   std::optional<TColor> Key;
 };
 
-// What the form and the viewer are built around.
+// What the form and the viewer are built around, at density 1.
 const TExpected kExpected[] = {
     {"viewer_strip.bmp", 400, 35, 10, RGB(0, 0, 255)},
     {"PanelBmp1.bmp", 46, 141, 1, std::nullopt},
@@ -34,27 +36,23 @@ const TExpected kExpected[] = {
     {"BtnAni5.bmp", 300, 25, 12, std::nullopt},
 };
 
-// Close enough to a key colour to look like it, though the transparent drawing keeps it.
-bool NearKey(TColor c, TColor key) {
-  const auto d = [](int a, int b) { return a > b ? a - b : b - a; };
-  return d(GetRValue(c), GetRValue(key)) + d(GetGValue(c), GetGValue(key)) +
-             d(GetBValue(c), GetBValue(key)) <
-         48;
-}
+// How far, on the byte scale, a variant may differ from its picture on average.
+constexpr double kMostVariantOff = 6;
 
 void CheckPicture(const TPictureAsset& a, const TExpected& e) {
   const std::string name = a.Name;
-  if (a.Name != e.Name || a.Pixels.Width() != e.Width || a.Pixels.Height() != e.Height ||
+  const int d = a.Density, width = e.Width * d, height = e.Height * d;
+  if (a.Name != AtDensity(e.Name, d) || a.Pixels.Width() != width || a.Pixels.Height() != height ||
       a.Frames != e.Frames || a.Key != e.Key)
     throw std::runtime_error(name + " is not what its control expects");
   if (!a.Key) return;
-  const int frameWidth = e.Width / e.Frames;
+  const int frameWidth = width / e.Frames;
   for (int f = 0; f < e.Frames; ++f)
-    if (a.Pixels.At(f * frameWidth, e.Height - 1) != *a.Key)
+    if (a.Pixels.At(f * frameWidth, height - 1) != *a.Key)
       throw std::runtime_error(name + ": frame " + std::to_string(f) +
                                " is not its key colour bottom-left");
-  for (int y = 0; y < e.Height; ++y)
-    for (int x = 0; x < e.Width; ++x)
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
       if (a.Pixels.At(x, y) != *a.Key && NearKey(a.Pixels.At(x, y), *a.Key))
         throw std::runtime_error(name + ": pixel " + std::to_string(x) + "," + std::to_string(y) +
                                  " is almost the key colour");
@@ -67,19 +65,65 @@ void CheckDistinct(const std::vector<TPictureAsset>& pictures) {
         throw std::runtime_error(pictures[i].Name + " and " + pictures[j].Name + " are alike");
 }
 
-std::vector<TPictureAsset> MakePictures() {
+// The form's pictures at a density, in the order of kExpected after the viewer's strip.
+std::vector<TPictureAsset> MakeFormPictures(int density) {
   std::vector<TPictureAsset> all;
-  all.push_back(MakeViewerStrip());
-  all.push_back(MakePushPanel());
-  for (TPictureAsset& s : MakePushStrips(all.back().Pixels))
+  all.push_back(MakePushPanel(density));
+  for (TPictureAsset& s : MakePushStrips(all.back().Pixels, density))
     all.push_back(std::move(s));
-  all.push_back(MakeCheckPanel());
-  for (TPictureAsset& s : MakeCheckStrips(all.back().Pixels))
+  all.push_back(MakeCheckPanel(density));
+  for (TPictureAsset& s : MakeCheckStrips(all.back().Pixels, density))
     all.push_back(std::move(s));
+  return all;
+}
+
+// A variant shows the picture: each block of it that one picture pixel covers averages to about
+// that pixel (edges drawn finer differ, the whole does not). And it is drawn at its density,
+// not the picture enlarged: blocks of one colour throughout would be.
+void CheckVariant(const TPictureAsset& picture, const TPictureAsset& variant) {
+  const int d = variant.Density;
+  double off = 0;
+  bool finer = false;
+  for (int y = 0; y < picture.Pixels.Height(); ++y) {
+    for (int x = 0; x < picture.Pixels.Width(); ++x) {
+      TRgb sum{0, 0, 0};
+      for (int j = 0; j < d; ++j)
+        for (int i = 0; i < d; ++i) {
+          const TColor c = variant.Pixels.At(x * d + i, y * d + j);
+          finer = finer || c != variant.Pixels.At(x * d, y * d);
+          const TRgb rgb = FromColor(c);
+          sum = {sum.R + rgb.R, sum.G + rgb.G, sum.B + rgb.B};
+        }
+      const TRgb p = FromColor(picture.Pixels.At(x, y));
+      const auto d2 = double(d * d);
+      off += (std::fabs(sum.R / d2 - p.R) + std::fabs(sum.G / d2 - p.G) +
+              std::fabs(sum.B / d2 - p.B)) /
+             3;
+    }
+  }
+  off /= double(picture.Pixels.Width()) * picture.Pixels.Height();
+  if (off > kMostVariantOff)
+    throw std::runtime_error(variant.Name + " differs from " + picture.Name + " by " +
+                             std::to_string(off) + " on average");
+  if (!finer) throw std::runtime_error(variant.Name + " is " + picture.Name + " enlarged");
+}
+
+std::vector<TPictureAsset> MakePictures() {
+  std::vector<TPictureAsset> all{MakeViewerStrip()};
+  for (TPictureAsset& p : MakeFormPictures(1))
+    all.push_back(std::move(p));
   if (all.size() != std::size(kExpected)) throw std::runtime_error("wrong number of pictures");
   for (size_t i = 0; i < all.size(); ++i)
     CheckPicture(all[i], kExpected[i]);
   CheckDistinct(all);
+  std::vector<TPictureAsset> variants = MakeFormPictures(2);
+  for (size_t i = 0; i < variants.size(); ++i) {
+    CheckPicture(variants[i], kExpected[i + 1]);
+    CheckVariant(all[i + 1], variants[i]);
+  }
+  CheckDistinct(variants);
+  for (TPictureAsset& v : variants)
+    all.push_back(std::move(v));
   return all;
 }
 
@@ -112,6 +156,12 @@ void WriteFile(const std::filesystem::path& path, const TBinary& bytes) {
 }
 
 }  // namespace
+
+std::string assets::AtDensity(const std::string& name, int density) {
+  if (density == 1) return name;
+  const size_t dot = name.rfind('.');
+  return name.substr(0, dot) + "@" + std::to_string(density) + "x" + name.substr(dot);
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
