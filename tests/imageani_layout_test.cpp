@@ -150,4 +150,47 @@ TEST_F(ImageAniLayout, AFramePastTheLastShowsNothingOfTheGrid) {
   EXPECT_EQ(FormPixel(2, 2), clYellow) << "neither the empty cell nor the rows' remainder";
 }
 
+// A variant drawn at density d holds frame f at d times its place in the picture: the same
+// logical frame showing what the picture's does, nothing of a neighbour, even when the variant is
+// a pixel short of d times the picture.
+TEST_F(ImageAniLayout, InAVariantEachFrameIsItsPlaceTimesTheDensityAndReachesNoNeighbour) {
+  const TColor corner = RGB(1, 2, 3);
+  for (const TLayoutCase& c : kLayouts)
+    for (int density : {2, 3})
+      for (int shortBy : {0, 1}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << " at " << density << ", " << shortBy << " short");
+        auto picture = LayoutStrip(c.frames, c.columns, 4, 3, corner, 1, 1);
+        const auto variant = LayoutStrip(c.frames, c.columns, 4 * density, 3 * density, corner,
+                                         density - shortBy, density - shortBy);
+        picture->SetVariant(density, variant->Graphic());
+        const TPictureVariant v = picture->VariantFor(density);
+        ASSERT_EQ(v.Density, density);
+        const TFilmStrip strip{picture->Width(), picture->Height(), c.frames, c.framesPerRow};
+        TCanvas* pixels = v.Bitmap()->Canvas();
+        // Frames past the last show what the picture shows there too: its remainder, or nothing.
+        for (int f = 0; f <= c.frames; ++f) {
+          const TRect shown = strip.Shown(f);
+          const TRect scaled = Rect(shown.Left * density, shown.Top * density,
+                                    shown.Right * density, shown.Bottom * density);
+          const TRect part = v.Part(shown);
+          // A variant a pixel short loses that pixel, and no more.
+          if (shortBy == 0) {
+            EXPECT_EQ(part, scaled) << f;
+          }
+          EXPECT_TRUE(scaled.Contains(part) || part.IsEmpty()) << f;
+          EXPECT_GE(part.Width(), scaled.Width() - shortBy) << f;
+          EXPECT_GE(part.Height(), scaled.Height() - shortBy) << f;
+          for (int y = part.Top; y < part.Bottom; ++y)
+            for (int x = part.Left; x < part.Right; ++x) {
+              // What the picture's own frame shows there (the corner is finer in the variant).
+              const TColor p = pixels->Pixels(x, y);
+              const TColor there = picture->Bitmap()->Canvas()->Pixels(x / density, y / density);
+              ASSERT_TRUE(p == there || p == corner || there == corner)
+                  << f << " at " << x << "," << y;
+            }
+        }
+      }
+}
+
 }  // namespace
