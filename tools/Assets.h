@@ -31,8 +31,8 @@ struct TSoundAsset {
   std::vector<int16_t> Samples;
 };
 
-// ViewerStrip.cpp
-TPictureAsset MakeViewerStrip();
+// ViewerStrip.cpp, at density 1 or 2 as the form's pictures.
+TPictureAsset MakeViewerStrip(int density);
 
 // Panels.cpp: the two panel backgrounds, with wells where the buttons sit.
 struct TWell {

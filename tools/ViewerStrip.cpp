@@ -28,14 +28,15 @@ bool InCircle(TVec p, TVec c, double r) {
 const TColor kBackground = RGB(0, 0, 255);
 
 // Every shape has hard edges, so each pixel is either background or a colour of the picture,
-// never a blend with the blue.
-void DrawFrame(TPixels& px, int left, int width, int frame, int count) {
+// never a blend with the blue. Shapes are given in picture pixels and tested at the centre of
+// each of px's pixels, of which density x density make one picture pixel.
+void DrawFrame(TPixels& px, int left, int width, int frame, int count, int density) {
   const TColor blades[] = {RGB(235, 60, 50), RGB(250, 205, 40), RGB(60, 185, 80),
                            RGB(250, 135, 30)};
   const TColor outline = RGB(40, 30, 50), hub = RGB(250, 250, 240);
   const TColor ball = RGB(215, 60, 200), shine = RGB(255, 205, 250);
   const double turn = 2 * kPi * frame / count;
-  const TVec centre{width / 2.0, px.Height() / 2.0};
+  const TVec centre{width / 2.0 / density, px.Height() / 2.0 / density};
   // The ball circles on an ellipse that keeps it and its outline inside the frame.
   const TVec ballAt{centre.X + 15 * Cos(-turn - kPi / 2), centre.Y + 13 * Sin(-turn - kPi / 2)};
 
@@ -43,7 +44,7 @@ void DrawFrame(TPixels& px, int left, int width, int frame, int count) {
   TPixels shape(width, px.Height(), kBackground);
   for (int y = 0; y < px.Height(); ++y) {
     for (int x = 0; x < width; ++x) {
-      const TVec p{x + 0.5, y + 0.5};
+      const TVec p{(x + 0.5) / density, (y + 0.5) / density};
       TColor c = kBackground;
       for (int i = 0; i < 4; ++i) {
         const double a = turn + i * kPi / 2;
@@ -55,6 +56,7 @@ void DrawFrame(TPixels& px, int left, int width, int frame, int count) {
       shape.Set(x, y, c);
     }
   }
+  // The outline is one picture pixel wide: density of px's.
   for (int y = 0; y < px.Height(); ++y) {
     for (int x = 0; x < width; ++x) {
       TColor c = shape.At(x, y);
@@ -64,7 +66,8 @@ void DrawFrame(TPixels& px, int left, int width, int frame, int count) {
           return nx >= 0 && ny >= 0 && nx < width && ny < px.Height() &&
                  shape.At(nx, ny) != kBackground;
         };
-        if (filled(1, 0) || filled(-1, 0) || filled(0, 1) || filled(0, -1)) c = outline;
+        for (int k = 1; k <= density && c == kBackground; ++k)
+          if (filled(k, 0) || filled(-k, 0) || filled(0, k) || filled(0, -k)) c = outline;
       }
       px.Set(left + x, y, c);
     }
@@ -73,12 +76,13 @@ void DrawFrame(TPixels& px, int left, int width, int frame, int count) {
 
 }  // namespace
 
-TPictureAsset MakeViewerStrip() {
+TPictureAsset MakeViewerStrip(int density) {
   constexpr int kFrames = 10, kFrameWidth = 40, kFrameHeight = 35;
-  TPixels px(kFrames * kFrameWidth, kFrameHeight, kBackground);
+  const int w = kFrameWidth * density;
+  TPixels px(kFrames * w, kFrameHeight * density, kBackground);
   for (int f = 0; f < kFrames; ++f)
-    DrawFrame(px, f * kFrameWidth, kFrameWidth, f, kFrames);
-  return {"viewer_strip.bmp", px, kFrames, kBackground};
+    DrawFrame(px, f * w, w, f, kFrames, density);
+  return {AtDensity("viewer_strip.bmp", density), px, kFrames, kBackground, density};
 }
 
 }  // namespace assets

@@ -1,6 +1,6 @@
 // Generates the pictures and wave files the programs use, byte for byte the same at every run:
 //   make_assets OUTPUT_DIR
-// The form's pictures come with @2x variants, drawn at that density. Each picture and sound is
+// The pictures come with @2x variants, drawn at that density. Each picture and sound is
 // checked against what its user needs before anything is written.
 
 #include <cmath>
@@ -65,9 +65,9 @@ void CheckDistinct(const std::vector<TPictureAsset>& pictures) {
         throw std::runtime_error(pictures[i].Name + " and " + pictures[j].Name + " are alike");
 }
 
-// The form's pictures at a density, in the order of kExpected after the viewer's strip.
-std::vector<TPictureAsset> MakeFormPictures(int density) {
-  std::vector<TPictureAsset> all;
+// The pictures at a density, in the order of kExpected.
+std::vector<TPictureAsset> MakePicturesAt(int density) {
+  std::vector<TPictureAsset> all{MakeViewerStrip(density)};
   all.push_back(MakePushPanel(density));
   for (TPictureAsset& s : MakePushStrips(all.back().Pixels, density))
     all.push_back(std::move(s));
@@ -108,19 +108,18 @@ void CheckVariant(const TPictureAsset& picture, const TPictureAsset& variant) {
   if (!finer) throw std::runtime_error(variant.Name + " is " + picture.Name + " enlarged");
 }
 
+// Every picture, then every @2x variant.
 std::vector<TPictureAsset> MakePictures() {
-  std::vector<TPictureAsset> all{MakeViewerStrip()};
-  for (TPictureAsset& p : MakeFormPictures(1))
-    all.push_back(std::move(p));
-  if (all.size() != std::size(kExpected)) throw std::runtime_error("wrong number of pictures");
-  for (size_t i = 0; i < all.size(); ++i)
+  std::vector<TPictureAsset> all = MakePicturesAt(1);
+  std::vector<TPictureAsset> variants = MakePicturesAt(2);
+  if (all.size() != std::size(kExpected) || variants.size() != all.size())
+    throw std::runtime_error("wrong number of pictures");
+  for (size_t i = 0; i < all.size(); ++i) {
     CheckPicture(all[i], kExpected[i]);
-  CheckDistinct(all);
-  std::vector<TPictureAsset> variants = MakeFormPictures(2);
-  for (size_t i = 0; i < variants.size(); ++i) {
-    CheckPicture(variants[i], kExpected[i + 1]);
-    CheckVariant(all[i + 1], variants[i]);
+    CheckPicture(variants[i], kExpected[i]);
+    CheckVariant(all[i], variants[i]);
   }
+  CheckDistinct(all);
   CheckDistinct(variants);
   for (TPictureAsset& v : variants)
     all.push_back(std::move(v));
