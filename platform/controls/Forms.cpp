@@ -1,6 +1,8 @@
 #include <BitmapControls/Forms.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/ControlHost.h>
@@ -102,7 +104,7 @@ void TCustomForm::WindowResized(int clientWidth, int clientHeight) {
   // OnResize and OnClose may destroy the form: the error then has no sender.
   const TComponentRef self(this);
   try {
-    SetClientSize(clientWidth, clientHeight);
+    SetClientSize(FScale.LengthToLogical(clientWidth), FScale.LengthToLogical(clientHeight));
   } catch (...) {
     ControlHost().HandleException(self);
   }
@@ -112,7 +114,8 @@ void TCustomForm::WindowMoved(int clientLeft, int clientTop) {
   // OnResize and OnClose may destroy the form: the error then has no sender.
   const TComponentRef self(this);
   try {
-    SetBounds(clientLeft - FrameWidth, clientTop - CaptionHeight, Width(), Height());
+    SetBounds(FScale.LengthToLogical(clientLeft) - FrameWidth,
+              FScale.LengthToLogical(clientTop) - CaptionHeight, Width(), Height());
   } catch (...) {
     ControlHost().HandleException(self);
   }
@@ -131,10 +134,54 @@ void TCustomForm::WindowClosed() {
 void TCustomForm::ResizeSurface() {
   // The old pixels go first: a large form need not hold two surfaces at once.
   FSurface = TSurface{};
-  FSurface = TSurface::Create(ClientWidth(), ClientHeight(), clBtnFace);
+  // A window holds no more than MaxSide device pixels a side; what lies beyond is not drawn.
+  FSurface = TSurface::Create(std::min(FScale.ToDevice(ClientWidth()), MaxSide),
+                              std::min(FScale.ToDevice(ClientHeight()), MaxSide), clBtnFace);
+  FSurface.SetScale(FScale);
   FDirty.Clear();
   FPresent.Clear();
   Invalidate();
+}
+
+namespace {
+// BC_SCALE, when it holds a number.
+std::optional<double> ScaleOfEnvironment() {
+  const char* text = std::getenv("BC_SCALE");
+  if (!text || !*text) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (*end != '\0' || !std::isfinite(value) || value <= 0) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+void TCustomForm::SetScale(double value) {
+  if (std::isnan(value)) return;
+  FProgramScale = value;
+  ChooseScale();
+}
+
+void TCustomForm::DisplayScaleChanged(double value) {
+  if (std::isnan(value) || value == FDisplayScale) return;
+  FDisplayScale = value;
+  ChooseScale();
+}
+
+void TCustomForm::ChooseScale() {
+  const std::optional<double> environment = ScaleOfEnvironment();
+  const TDeviceScale scale(FProgramScale ? *FProgramScale
+                           : environment ? *environment
+                                         : FDisplayScale);
+  if (scale == FScale) return;
+  FScale = scale;
+  // Every pixel is drawn again at the new density; the logical bounds stay.
+  ResizeSurface();
+  if (FShownOnBackend) Backend().FormChanged(*this);
+}
+
+TRect TCustomForm::DeviceClientBounds() const {
+  const TPoint o = ClientOrigin();
+  return Bounds(FScale.ToDevice(o.X), FScale.ToDevice(o.Y), FSurface.Width(), FSurface.Height());
 }
 
 void TCustomForm::SetVisible(bool value) {
@@ -143,6 +190,9 @@ void TCustomForm::SetVisible(bool value) {
   if (value) {
     if (!FHandle) FHandle = ControlHost().AllocateHandle(this);
     Activate();
+    // The window opens at the density of its display.
+    FDisplayScale = Backend().DisplayScale(*this);
+    ChooseScale();
     FShownOnBackend = true;
     Backend().ShowForm(*this);
     Invalidate();
@@ -233,6 +283,10 @@ void TCustomForm::PresentAll() {
     if (f->FPresent.Empty() || !f->FShownOnBackend) continue;
     TScratch<TRect> rects;
     f->FPresent.TakeInto(*rects);
+    // The backend puts the surface's pixels on screen.
+    if (!f->FScale.Unit())
+      for (TRect& r : *rects)
+        r = f->FScale.ToDevice(r).Intersection(f->FSurface.BoundsRect());
     Backend().Present(*f, *rects);
   }
 }
@@ -244,7 +298,13 @@ bool TCustomForm::AnyPending() {
 }
 
 void TCustomForm::MouseInput(const TMouseInput& input) {
-  ControlHost().RouteMouse(*this, input);
+  if (FScale.Unit()) {
+    ControlHost().RouteMouse(*this, input);
+    return;
+  }
+  TMouseInput logical = input;
+  logical.Pos = FScale.ToLogical(input.Pos);
+  ControlHost().RouteMouse(*this, logical);
 }
 
 void TCustomForm::WndProc(TMessage& message) {

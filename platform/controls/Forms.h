@@ -3,11 +3,13 @@
 // modal loop.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <BitmapControls/Canvas.h>
 #include <BitmapControls/Controls.h>
+#include <BitmapControls/DeviceScale.h>
 #include <BitmapControls/DirtyRegion.h>
 #include <BitmapControls/Events.h>
 #include <BitmapControls/Surface.h>
@@ -48,7 +50,8 @@ class TCustomForm : public TWinControl {
 
   // Reads the form's description into it (its components and properties), then runs OnCreate.
   void LoadDescription(const std::string& text);
-  // The screen the form was designed for; kept as stored, there is no scaling here.
+  // The screen the form was designed for; kept as stored, the form's scale comes from its
+  // display (Scale).
   int32_t PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int32_t value) { FPixelsPerInch = value; }
   int32_t TextHeight() const { return FTextHeight; }
@@ -74,9 +77,24 @@ class TCustomForm : public TWinControl {
   // What the user did to the form's window, reported by the backend: it was resized to a new
   // client size, its client area moved to a new place on the screen, or it was closed. An error
   // of a handler goes to the application.
+  // Sizes and places are the window's, in device pixels.
   void WindowResized(int clientWidth, int clientHeight);
   void WindowMoved(int clientLeft, int clientTop);
   void WindowClosed();
+
+  // Device pixels per logical pixel. Everything of the form, its controls and its input stays
+  // logical; its surface and window are device pixels, and the form maps between the two here
+  // (DeviceScale) and nowhere else. A scale the program sets wins; else the environment's
+  // BC_SCALE; else the display's, taken when the form is shown and whenever its window goes to
+  // another display. A change paints the whole form again at the new scale, with its logical
+  // bounds unchanged. Not stored: a form description is the same on every screen.
+  double Scale() const { return FScale.Factor(); }
+  void SetScale(double value);
+  const TDeviceScale& DeviceScale() const { return FScale; }
+  // From the backend: the display under the form's window has this scale.
+  void DisplayScaleChanged(double value);
+  // Where the window's client area lies on the screen and its size, in device pixels.
+  TRect DeviceClientBounds() const;
   void SetVisible(bool value) override;
   TFont Font;
 
@@ -112,7 +130,8 @@ class TCustomForm : public TWinControl {
   static bool AnyPending();
   static const std::vector<TCustomForm*>& AllForms();
 
-  // Input from the backend; the mouse in client coordinates, the keys for the focused control.
+  // Input from the backend; the mouse in the window's device pixels (the form hands it on in
+  // logical client coordinates), the keys for the focused control.
   void MouseInput(const TMouseInput& input);
   void KeyInput(const TKeyInput& input);
   // The form's own key handling: the events OnKeyDown, OnKeyUp and OnKeyPress.
@@ -152,6 +171,8 @@ class TCustomForm : public TWinControl {
 
  private:
   void ResizeSurface();
+  // The scale that the program, the environment or the display asks for, taken when it differs.
+  void ChooseScale();
   void PaintDirty();
   // The dotted outline one pixel inside the focused control, over what was painted in area.
   void PaintFocusRect(const TRect& area);
@@ -161,6 +182,9 @@ class TCustomForm : public TWinControl {
   int32_t FPixelsPerInch = 96;
   int32_t FTextHeight = 13;
   TSurface FSurface;
+  TDeviceScale FScale;
+  std::optional<double> FProgramScale;
+  double FDisplayScale = 1.0;
   TDirtyRegion FDirty;
   TDirtyRegion FPresent;
   HWND FHandle = 0;

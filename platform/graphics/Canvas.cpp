@@ -3,6 +3,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,10 @@ void TFont::Assign(const TPersistent* Source) {
 void TCanvas::Bind(TSurface* surface, TPoint origin, const TRect& clip) {
   FSurface = surface && !surface->Empty() ? surface : nullptr;
   FOrigin = origin;
-  FClip = FSurface ? clip.Intersection(FSurface->BoundsRect()) : TRect{};
+  FScale = FSurface ? FSurface->Scale() : TDeviceScale{};
+  FClip = FSurface ? FScale.ToDevice(clip).Intersection(FSurface->BoundsRect()) : TRect{};
+  FClipLogical =
+      FSurface ? clip.Intersection(FScale.CoverToLogical(FSurface->BoundsRect())) : TRect{};
 }
 
 namespace {
@@ -85,6 +89,126 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
         const uint32_t p = in[column[i]];
         if (keyed && (p & 0xFFFFFFu) == key) continue;
         out[i] = blend ? Over(p, out[i]) : p;
+      }
+    }
+  }
+}
+
+// A channel's product with an alpha, divided by 255 and rounded.
+inline uint32_t Div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// Between a and b by f / 256, all four channels at once, two to a word: each channel's product
+// stays below 2^16.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t g = 256 - f;
+  const uint32_t rb = (((a & 0xFF00FFu) * g + (b & 0xFF00FFu) * f) >> 8) & 0xFF00FFu;
+  const uint32_t ag = (((a >> 8) & 0xFF00FFu) * g + ((b >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// The colour times its alpha: mixing such colours lets a clear pixel give no colour of its own.
+inline uint32_t Premultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  return (a << 24) | (Div255(((p >> 16) & 0xFFu) * a) << 16) |
+         (Div255(((p >> 8) & 0xFFu) * a) << 8) | Div255((p & 0xFFu) * a);
+}
+
+// A premultiplied s over d.
+inline uint32_t OverPremultiplied(uint32_t s, uint32_t d) {
+  const uint32_t na = 255 - (s >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= std::min<uint32_t>(((s >> shift) & 0xFFu) + Div255(((d >> shift) & 0xFFu) * na), 255)
+           << shift;
+  return out;
+}
+
+// Where a destination pixel's centre falls between two source pixels along one axis: the two
+// (the far one a copy of the near one at the edge) and the far one's weight out of 256. lo and
+// hi are the first and last source pixel that may be read.
+struct TSpan {
+  int32_t Near = -1, Far = -1;
+  uint32_t Weight = 0;
+};
+inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLength, int64_t lo,
+                    int64_t hi) {
+  // The centre of destination pixel i, in 1/256 source pixels, less half a pixel: the left
+  // neighbour's own centre.
+  const int64_t at = from * 256 + ((2 * i + 1) * fromLength * 256) / (2 * toLength) - 128;
+  TSpan s;
+  if (at <= lo * 256) {
+    s.Near = s.Far = static_cast<int32_t>(lo);
+    return s;
+  }
+  const int64_t near = at >> 8;
+  if (near >= hi) {
+    s.Near = s.Far = static_cast<int32_t>(hi);
+    return s;
+  }
+  s.Near = static_cast<int32_t>(near);
+  s.Far = static_cast<int32_t>(near + 1);
+  s.Weight = static_cast<uint32_t>(at & 0xFF);
+  return s;
+}
+
+// Smooth scaling by a fractional factor: each destination pixel mixes the four source pixels
+// around its centre, taken back into s. Only s's own pixels are read, the edge ones standing in
+// for what lies beyond, so that a frame of a strip never shows a column of the next one. As in
+// StretchNearest, a pixel whose centre falls outside the source surface stays as it was, and a
+// clipped paint gives the pixels of a full one. The key's pixels count as clear, and with blend
+// the alpha is honoured: such pixels are mixed premultiplied and laid over what is there, so
+// that a transparent edge fades into the background instead of taking the key's colour.
+[[gnu::noinline]] void StretchSmooth(SDL_Surface* src, const TRect& s, SDL_Surface* dst,
+                                     const TRect& d, const TRect& visible, bool keyed, uint32_t key,
+                                     bool blend) {
+  const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
+  const TRect readable = s.Intersection(Rect(0, 0, src->w, src->h));
+  if (readable.IsEmpty()) return;
+  const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
+  auto* dstPixels = static_cast<uint8_t*>(dst->pixels);
+  const ptrdiff_t srcPitch = src->pitch, dstPitch = dst->pitch;
+  const auto inside = [](int64_t i, int64_t from, int64_t fromLength, int64_t toLength, int64_t lo,
+                         int64_t hi) {
+    const int64_t centre = from + ((2 * i + 1) * fromLength) / (2 * toLength);
+    return centre >= lo && centre < hi;
+  };
+  const bool mixed = keyed || blend;
+  const auto sample = [&](uint32_t p) {
+    if (keyed && (p & 0xFFFFFFu) == key) return 0u;
+    return blend ? Premultiply(p) : (p | 0xFF000000u);
+  };
+  constexpr int kRun = 256;
+  TSpan column[kRun];
+  bool shows[kRun];
+  for (int x0 = visible.Left; x0 < visible.Right; x0 += kRun) {
+    const int n = std::min(kRun, visible.Right - x0);
+    for (int i = 0; i < n; ++i) {
+      const int64_t at = x0 + i - d.Left;
+      shows[i] = inside(at, s.Left, sw, dw, 0, src->w);
+      column[i] = SpanOf(at, s.Left, sw, dw, readable.Left, readable.Right - 1);
+    }
+    for (int y = visible.Top; y < visible.Bottom; ++y) {
+      const int64_t at = y - d.Top;
+      if (!inside(at, s.Top, sh, dh, 0, src->h)) continue;
+      const TSpan row = SpanOf(at, s.Top, sh, dh, readable.Top, readable.Bottom - 1);
+      const auto* top = reinterpret_cast<const uint32_t*>(srcPixels + row.Near * srcPitch);
+      const auto* bottom = reinterpret_cast<const uint32_t*>(srcPixels + row.Far * srcPitch);
+      auto* out = reinterpret_cast<uint32_t*>(dstPixels + y * dstPitch) + x0;
+      for (int i = 0; i < n; ++i) {
+        if (!shows[i]) continue;
+        const TSpan& c = column[i];
+        if (!mixed) {
+          out[i] = Lerp(Lerp(top[c.Near], top[c.Far], c.Weight),
+                        Lerp(bottom[c.Near], bottom[c.Far], c.Weight), row.Weight);
+          continue;
+        }
+        const uint32_t p =
+            Lerp(Lerp(sample(top[c.Near]), sample(top[c.Far]), c.Weight),
+                 Lerp(sample(bottom[c.Near]), sample(bottom[c.Far]), c.Weight), row.Weight);
+        out[i] = OverPremultiplied(p, out[i]);
       }
     }
   }
@@ -155,7 +279,7 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
   SDL_Surface* dst = FSurface->Native<SDL_Surface>();
   // The surface bound may have been replaced by a smaller one since.
   const TRect clip = FClip.Intersection(FSurface->BoundsRect());
-  const TRect target = dest.Offset(FOrigin.X, FOrigin.Y);
+  const TRect target = ToSurface(dest);
   const bool keyed = colorKey != clNone;
   const uint32_t key = TSurface::MapColor(colorKey & 0xFFFFFF);
   const bool scaled = srcRect.Width() != target.Width() || srcRect.Height() != target.Height();
@@ -166,7 +290,10 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
     // scaling that part again, so a partial repaint would not match a full one.
     const TRect visible = target.Intersection(clip);
     if (visible.IsEmpty()) return;
-    StretchNearest(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);
+    if (scaled && !FScale.Integral())
+      StretchSmooth(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);
+    else
+      StretchNearest(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);
     Changed();
     return;
   }
@@ -204,7 +331,7 @@ void TCanvas::BlendRect(const TRect& dest, TCanvas& source, const TRect& sourceR
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect, bool blend) {
   if (!source.FSurface) return;
   // The source rectangle is in the source canvas's coordinates, limited to its clip.
-  const TRect inSurface = sourceRect.Offset(source.FOrigin.X, source.FOrigin.Y);
+  const TRect inSurface = source.ToSurface(sourceRect);
   const TRect readable = inSurface.Intersection(source.FClip);
   if (readable.IsEmpty() || dest.IsEmpty()) return;
   if (readable == inSurface) {
@@ -232,20 +359,31 @@ void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
-  const TPoint p{x + FOrigin.X, y + FOrigin.Y};
+  // What shows at the middle of the logical pixel.
+  const TPoint p = FScale.PixelToDevice({x + FOrigin.X, y + FOrigin.Y});
   if (!FClip.Contains(p)) return CLR_INVALID;
   return FSurface->Pixel(p.X, p.Y);
 }
 
-void TCanvas::SetPixel(int x, int y, TColor color) {
+void TCanvas::PutPixel(int x, int y, TColor color) {
+  if (!FScale.Unit()) {
+    FillSurfaceRect(Bounds(x, y, 1, 1), color);
+    return;
+  }
   const TPoint p{x + FOrigin.X, y + FOrigin.Y};
-  if (!FClip.Contains(p)) return;
-  FSurface->SetPixel(p.X, p.Y, color);
+  if (FClip.Contains(p)) FSurface->SetPixel(p.X, p.Y, color);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  if (!FSurface) return;
+  // Only a pixel inside the clip is a change.
+  if (!FClip.Contains(FScale.PixelToDevice({x + FOrigin.X, y + FOrigin.Y}))) return;
+  PutPixel(x, y, color);
   Changed();
 }
 
 void TCanvas::FillSurfaceRect(const TRect& canvasRect, TColor color) {
-  const TRect r = canvasRect.Offset(FOrigin.X, FOrigin.Y).Intersection(FClip);
+  const TRect r = ToSurface(canvasRect).Intersection(FClip);
   if (!FSurface || r.IsEmpty()) return;
   FSurface->Fill(r, color);
 }
@@ -294,8 +432,7 @@ bool TCanvas::DrawLine(int x1, int y1, int x2, int y2) {
     int segment = 0, left = pattern[0];
     for (int i = 0; i < length; ++i) {
       if (segment % 2 == 0) {
-        const TPoint p{x1 + dx * i + FOrigin.X, y1 + dy * i + FOrigin.Y};
-        if (FClip.Contains(p)) FSurface->SetPixel(p.X, p.Y, Pen.Color);
+        PutPixel(x1 + dx * i, y1 + dy * i, Pen.Color);
       }
       if (--left == 0) {
         segment = (segment + 1) % count;
@@ -323,8 +460,16 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (!FSurface || text.empty()) return;
   if (Brush.Style != bsClear)
     FillSurfaceRect(Bounds(x, y, TextWidth(text), TextHeight(text)), Brush.Color);
-  Fonts::Draw(*FSurface, FClip, x + FOrigin.X, y + FOrigin.Y, Font.Name, Font.Height, Font.Style,
-              Font.Color, text);
+  // Drawn at the surface's own size, not scaled up from the logical one: crisp on any screen.
+  // Measures stay logical (the font at scale 1), so a layout is the same at every scale.
+  int height = Font.Height;
+  if (!FScale.Unit()) {
+    constexpr int kStandardHeight = -11;  // what a height of 0 stands for
+    height =
+        static_cast<int>(std::lround((height == 0 ? kStandardHeight : height) * FScale.Factor()));
+  }
+  Fonts::Draw(*FSurface, FClip, FScale.ToDevice(x + FOrigin.X), FScale.ToDevice(y + FOrigin.Y),
+              Font.Name, height, Font.Style, Font.Color, text);
   Changed();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The drawing surface of a bitmap or of a control: pen, brush, font and the drawing operations.
 // A canvas draws onto a surface through an origin and a clip rectangle; nothing reads or writes
-// outside its surface.
+// outside its surface. Its coordinates are logical pixels: on a surface with a scale (a form's on
+// a dense screen) the canvas alone turns them into the surface's device pixels, so the controls
+// that draw never see those.
 
 #include <string>
 
@@ -80,15 +82,17 @@ class TCanvas : public TPersistent {
   int TextHeight(const std::string& text) const;
 
   // Platform: where this canvas draws, held but not owned; null or empty draws nothing. Origin
-  // and clip are in surface coordinates.
+  // and clip are in the surface's logical coordinates (its pixels divided by its scale).
   void Bind(TSurface* surface, TPoint origin, const TRect& clip);
   TSurface* Surface() const { return FSurface; }
   TPoint Origin() const { return FOrigin; }
   // The clip rectangle in canvas coordinates.
-  TRect ClipRect() const { return FClip.Offset(-FOrigin.X, -FOrigin.Y); }
+  TRect ClipRect() const { return FClipLogical.Offset(-FOrigin.X, -FOrigin.Y); }
   // Copies src's rectangle of surface pixels into dest (canvas coordinates), scaled when the
   // sizes differ, leaving out pixels of colorKey when it is not clNone; with blend, laid over
-  // what is there by their alpha.
+  // what is there by their alpha. Scaled by a whole factor (or down), each source pixel shows
+  // as a block; by a fractional one, smoothly mixed from the source rectangle's own pixels,
+  // never from beyond its edges.
   void BlitFrom(const TSurface& src, const TRect& srcRect, const TRect& dest, TColor colorKey,
                 bool blend = false);
 
@@ -102,10 +106,17 @@ class TCanvas : public TPersistent {
   void FillSurfaceRect(const TRect& canvasRect, TColor color);
   // Line without the change notification; false when nothing was drawn.
   bool DrawLine(int x1, int y1, int x2, int y2);
+  // A rectangle of canvas coordinates in the surface's pixels.
+  TRect ToSurface(const TRect& r) const { return FScale.ToDevice(r.Offset(FOrigin.X, FOrigin.Y)); }
+  // One logical pixel, a block of device pixels on a scaled surface; clipped.
+  void PutPixel(int x, int y, TColor color);
 
   TSurface* FSurface = nullptr;
   TPoint FOrigin;
+  // In the surface's pixels, and in logical coordinates as it was asked for.
   TRect FClip;
+  TRect FClipLogical;
+  TDeviceScale FScale;
 };
 
 }  // namespace bc

@@ -25,6 +25,7 @@ TSurface& TSurface::operator=(TSurface&& other) noexcept {
     FNative = std::exchange(other.FNative, nullptr);
     FWidth = std::exchange(other.FWidth, 0);
     FHeight = std::exchange(other.FHeight, 0);
+    FScale = std::exchange(other.FScale, TDeviceScale{});
   }
   return *this;
 }

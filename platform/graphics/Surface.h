@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <BitmapControls/Colors.h>
+#include <BitmapControls/DeviceScale.h>
 #include <BitmapControls/Types.h>
 
 namespace bc {
@@ -19,7 +20,8 @@ class TSurface {
   TSurface(TSurface&& other) noexcept
       : FNative(std::exchange(other.FNative, nullptr)),
         FWidth(std::exchange(other.FWidth, 0)),
-        FHeight(std::exchange(other.FHeight, 0)) {}
+        FHeight(std::exchange(other.FHeight, 0)),
+        FScale(std::exchange(other.FScale, TDeviceScale{})) {}
   TSurface& operator=(TSurface&& other) noexcept;
   TSurface(const TSurface&) = delete;
   TSurface& operator=(const TSurface&) = delete;
@@ -43,6 +45,11 @@ class TSurface {
   // which makes the next read or copy of those pixels wait for memory.
   void Fill(const TRect& r, TColor c);
 
+  // How many of these pixels a canvas gives one logical pixel (a form's surface on a dense
+  // screen); 1 for the surfaces of pictures.
+  const TDeviceScale& Scale() const { return FScale; }
+  void SetScale(const TDeviceScale& scale) { FScale = scale; }
+
   // A colour as a pixel of these surfaces, and back.
   static uint32_t MapColor(TColor c);
   static TColor UnmapPixel(uint32_t pixel);
@@ -61,6 +68,7 @@ class TSurface {
   // Kept beside the handle: a native surface never changes its size.
   int FWidth = 0;
   int FHeight = 0;
+  TDeviceScale FScale;
 };
 
 }  // namespace bc

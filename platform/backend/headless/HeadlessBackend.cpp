@@ -67,6 +67,11 @@ void THeadlessBackend::MoveWindow(TCustomForm& form, int clientLeft, int clientT
   Queue({&form, ikMove, {}, {}, {clientLeft, clientTop}});
 }
 
+void THeadlessBackend::MoveToDisplay(TCustomForm& form, double scale) {
+  Scale = scale;
+  Queue({&form, ikDisplay, {}, {}, {}});
+}
+
 void THeadlessBackend::CloseWindow(TCustomForm& form) {
   Queue({&form, ikClose, {}, {}, {}});
 }
@@ -77,18 +82,27 @@ bool THeadlessBackend::DeliverInput() {
   FInput.pop_front();
   // Input for a form destroyed since it was queued goes nowhere.
   if (!in.Form) return true;
+  // A window reports device pixels: the script's logical ones are turned into those the form's
+  // scale shows them on, as a person would point at what they see.
+  const TDeviceScale& scale = in.Form->DeviceScale();
   switch (in.Kind) {
-    case ikMouse:
-      in.Form->MouseInput(in.Mouse);
+    case ikMouse: {
+      TMouseInput mouse = in.Mouse;
+      mouse.Pos = scale.PixelToDevice(mouse.Pos);
+      in.Form->MouseInput(mouse);
       break;
+    }
     case ikKey:
       in.Form->KeyInput(in.Key);
       break;
     case ikResize:
-      in.Form->WindowResized(in.Value.X, in.Value.Y);
+      in.Form->WindowResized(scale.ToDevice(in.Value.X), scale.ToDevice(in.Value.Y));
       break;
     case ikMove:
-      in.Form->WindowMoved(in.Value.X, in.Value.Y);
+      in.Form->WindowMoved(scale.ToDevice(in.Value.X), scale.ToDevice(in.Value.Y));
+      break;
+    case ikDisplay:
+      in.Form->DisplayScaleChanged(Scale);
       break;
     case ikClose:
       in.Form->WindowClosed();

@@ -49,6 +49,7 @@ class THeadlessBackend : public TBackend {
   void PlaySound(const std::string& name) override { Sounds.push_back(name); }
   void CursorChanged(int16_t cursor) override { Cursor = cursor; }
   TRect ScreenRect() override { return Screen; }
+  double DisplayScale(const TCustomForm&) override { return Scale; }
   void ShowHintWindow(const THintWindow& hint) override;
   void HideHintWindow() override;
   void AccessibleChanged(const TControl& control, TAccessibleChange change) override {
@@ -77,6 +78,8 @@ class THeadlessBackend : public TBackend {
   // size, moves its client area to a point of the screen, closes it.
   void ResizeWindow(TCustomForm& form, int clientWidth, int clientHeight);
   void MoveWindow(TCustomForm& form, int clientLeft, int clientTop);
+  // The window goes to a display of another scale (which then is Scale).
+  void MoveToDisplay(TCustomForm& form, double scale);
   void CloseWindow(TCustomForm& form);
 
   std::vector<TRecordedBox> Boxes;
@@ -88,6 +91,9 @@ class THeadlessBackend : public TBackend {
   // The cursor the pointer shows now.
   int16_t Cursor = 0;
   TRect Screen = Rect(0, 0, 1024, 768);
+  // The scale of the virtual display: forms shown from now on take it (unless BC_SCALE or the
+  // program says otherwise). Scripted input stays in logical pixels at any scale.
+  double Scale = 1.0;
   // Every pop-up hint shown, in order; the last one is showing while it has no HiddenAt.
   std::vector<TRecordedHint> Hints;
   // Every change announced to assistive technology, in order; the tree itself is read from the
@@ -95,7 +101,7 @@ class THeadlessBackend : public TBackend {
   std::vector<TRecordedAnnouncement> Announcements;
 
  private:
-  enum TInputKind { ikMouse, ikKey, ikResize, ikMove, ikClose };
+  enum TInputKind { ikMouse, ikKey, ikResize, ikMove, ikClose, ikDisplay };
   struct TInput {
     TComponentRef<TCustomForm> Form;
     TInputKind Kind;

@@ -108,11 +108,11 @@ char ControlCharOf(uint16_t key) {
   }
 }
 
-// Where the window's client area goes on screen: the form's bounds are outer bounds.
+// Where the window's client area goes on screen, in device pixels: the form's bounds are outer
+// bounds.
 TRect ClientBoundsOf(const TCustomForm& form) {
-  const TPoint origin = form.ClientOrigin();
-  return Bounds(origin.X, origin.Y, std::max(form.ClientWidth(), 1),
-                std::max(form.ClientHeight(), 1));
+  const TRect b = form.DeviceClientBounds();
+  return Bounds(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
 }
 
 SDL_SystemCursor SystemCursorOf(TCursor cursor) {
@@ -299,6 +299,9 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
           if ((form = FormOfWindow(event.window.windowID))) PresentWhole(*form);
           return true;
         }
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          form->DisplayScaleChanged(DisplayScale(*form));
+          return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           form->Activate();
           return true;
@@ -384,15 +387,17 @@ void TSdlBackend::ApplyFrame(SDL_Window* window, const TCustomForm& form) {
   const TSizeConstraints& k = form.Constraints();
   const int frameW = 2 * TCustomForm::FrameWidth;
   const int frameH = TCustomForm::FrameWidth + TCustomForm::CaptionHeight;
-  SDL_SetWindowMinimumSize(window, std::max(k.MinWidth - frameW, 1),
-                           std::max(k.MinHeight - frameH, 1));
-  SDL_SetWindowMaximumSize(
-      window, std::max((k.MaxWidth ? k.MaxWidth : TCustomForm::MaxSide) - frameW, 1),
-      std::max((k.MaxHeight ? k.MaxHeight : TCustomForm::MaxSide) - frameH, 1));
+  const TDeviceScale& scale = form.DeviceScale();
+  const auto side = [&scale](int logical) {
+    return std::clamp(scale.ToDevice(logical), 1, int{TCustomForm::MaxSide});
+  };
+  SDL_SetWindowMinimumSize(window, side(k.MinWidth - frameW), side(k.MinHeight - frameH));
+  SDL_SetWindowMaximumSize(window, side((k.MaxWidth ? k.MaxWidth : TCustomForm::MaxSide) - frameW),
+                           side((k.MaxHeight ? k.MaxHeight : TCustomForm::MaxSide) - frameH));
 }
 
 void TSdlBackend::PresentWhole(TCustomForm& form) {
-  Present(form, {form.ClientRect()});
+  Present(form, {form.Surface().BoundsRect()});
 }
 
 void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {

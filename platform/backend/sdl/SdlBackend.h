@@ -39,6 +39,9 @@ class TSdlBackend : public TBackend {
   void PlaySound(const std::string& name) override;
   // The usable area of the display the main form is on.
   TRect ScreenRect() override;
+  // Xft.dpi on X11 (the density the desktop asks programs to draw at), else the display's own,
+  // over 96 dots per inch (DisplayScale.cpp).
+  double DisplayScale(const TCustomForm& form) override;
   // A borderless tooltip window that takes no focus (override-redirect on X11).
   void ShowHintWindow(const THintWindow& hint) override;
   void HideHintWindow() override;
