@@ -50,11 +50,13 @@ void CreateForm1(benchmark::State& state) {
 }
 
 // One step of BtnAni1's hover animation on the demonstration form: a transparent button repainted
-// over its panel's picture, idle processing with the pointer on it.
-void HoverStep(benchmark::State& state) {
+// over its panel's picture, idle processing with the pointer on it; the form at a scale.
+void HoverStep(benchmark::State& state, double scale) {
   THeadlessBackend& backend = InstallHeadlessBackend();
+  backend.Scale = scale;
   Application->CreateForm(Form1);
   Form1->Show();
+  if (Form1->Scale() != scale) state.SkipWithError("the form did not take the display's scale");
   backend.MouseMove(*Form1, 50, 47);
   for (int i = 0; i < 6; ++i)
     backend.Advance(150);
@@ -95,7 +97,9 @@ void DecodePictures(benchmark::State& state) {
 
 BENCHMARK(ParseDescription)->Name("form/parse description")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CreateForm1)->Name("form/create Form1")->Unit(benchmark::kMicrosecond);
-BENCHMARK(HoverStep)->Name("form/hover step");
+BENCHMARK_CAPTURE(HoverStep, 1, 1.0)->Name("form/hover step");
+BENCHMARK_CAPTURE(HoverStep, 1.5, 1.5)->Name("form/hover step/scale 1.5");
+BENCHMARK_CAPTURE(HoverStep, 2, 2.0)->Name("form/hover step/scale 2");
 BENCHMARK(DecodePictures)->Name("bare/decode 8 pictures")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

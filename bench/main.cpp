@@ -108,6 +108,8 @@ const std::vector<TRow> kRows = {
   {"presented area, 1000 separate buttons", TKind::CounterRatio, "step/separate/1000", "presented_px", "step/separate/1000", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
   {"step, 1 button, transparent", TKind::Time, "step/1 button, transparent", "", "step/1 button", "", 1, "step, 1 button, plain", kNoGoal, "(a fresh frame bitmap)"},
   {"step, demonstration: BtnAni1 hovered", TKind::Time, "form/hover step", "", "step/1 button, transparent", "", 1, "step, 1 button, transparent", kNoGoal, "(its panel's picture under it)"},
+  {"step, demonstration at scale 1.5: BtnAni1 hovered", TKind::Time, "form/hover step/scale 1.5", "", "form/hover step", "", 1, "the same step at scale 1", 2.8, "<= 2.8 x (2.25 x the pixels)"},
+  {"step, demonstration at scale 2: BtnAni1 hovered", TKind::Time, "form/hover step/scale 2", "", "form/hover step", "", 1, "the same step at scale 1", 4.5, "<= 4.5 x (4 x the pixels)"},
   {"allocations per step, plain, 1 button", TKind::Counter, "step/1 button", "allocs", nullptr, "", 1, "", 0, "0"},
   {"allocations per step, plain, 1000 buttons", TKind::Counter, "step/1000 buttons", "allocs", nullptr, "", 1, "", 0, "0"},
   {"allocations per step, transparent", TKind::Counter, "step/1 button, transparent", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},

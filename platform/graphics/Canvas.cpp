@@ -116,14 +116,24 @@ inline uint32_t Premultiply(uint32_t p) {
          (Div255(((p >> 8) & 0xFFu) * a) << 8) | Div255((p & 0xFFu) * a);
 }
 
-// A premultiplied s over d.
+// A premultiplied colour made opaque again: its channels over its alpha, which is not 0.
+inline uint32_t Unpremultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  const auto channel = [&](int shift) {
+    return std::min<uint32_t>((((p >> shift) & 0xFFu) * 255 + a / 2) / a, 255) << shift;
+  };
+  return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+// A premultiplied s over d, two channels at a time as in Over.
 inline uint32_t OverPremultiplied(uint32_t s, uint32_t d) {
   const uint32_t na = 255 - (s >> 24);
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8)
-    out |= std::min<uint32_t>(((s >> shift) & 0xFFu) + Div255(((d >> shift) & 0xFFu) * na), 255)
-           << shift;
-  return out;
+  uint32_t rb = (d & 0xFF00FFu) * na + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t ag = ((d >> 8) & 0xFF00FFu) * na + 0x800080u;
+  ag = ((ag + ((ag >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  // A premultiplied channel is at most its alpha, so no sum passes 255.
+  return s + (rb | (ag << 8));
 }
 
 // Where a destination pixel's centre falls between two source pixels along one axis: the two
@@ -158,9 +168,10 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
 // around its centre, taken back into s. Only s's own pixels are read, the edge ones standing in
 // for what lies beyond, so that a frame of a strip never shows a column of the next one. As in
 // StretchNearest, a pixel whose centre falls outside the source surface stays as it was, and a
-// clipped paint gives the pixels of a full one. The key's pixels count as clear, and with blend
-// the alpha is honoured: such pixels are mixed premultiplied and laid over what is there, so
-// that a transparent edge fades into the background instead of taking the key's colour.
+// clipped paint gives the pixels of a full one. The key's pixels are holes: a pixel mostly over
+// holes stays as it was, the others take the colour of the rest. With blend the alpha is
+// honoured: pixels are mixed premultiplied and laid over what is there, so that a clear pixel
+// lends no colour of its own.
 [[gnu::noinline]] void StretchSmooth(SDL_Surface* src, const TRect& s, SDL_Surface* dst,
                                      const TRect& d, const TRect& visible, bool keyed, uint32_t key,
                                      bool blend) {
@@ -175,19 +186,16 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
     const int64_t centre = from + ((2 * i + 1) * fromLength) / (2 * toLength);
     return centre >= lo && centre < hi;
   };
-  const bool mixed = keyed || blend;
-  const auto sample = [&](uint32_t p) {
-    if (keyed && (p & 0xFFFFFFu) == key) return 0u;
-    return blend ? Premultiply(p) : (p | 0xFF000000u);
-  };
   constexpr int kRun = 256;
   TSpan column[kRun];
   bool shows[kRun];
   for (int x0 = visible.Left; x0 < visible.Right; x0 += kRun) {
     const int n = std::min(kRun, visible.Right - x0);
+    bool allShow = true;
     for (int i = 0; i < n; ++i) {
       const int64_t at = x0 + i - d.Left;
       shows[i] = inside(at, s.Left, sw, dw, 0, src->w);
+      allShow = allShow && shows[i];
       column[i] = SpanOf(at, s.Left, sw, dw, readable.Left, readable.Right - 1);
     }
     for (int y = visible.Top; y < visible.Bottom; ++y) {
@@ -197,18 +205,50 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
       const auto* top = reinterpret_cast<const uint32_t*>(srcPixels + row.Near * srcPitch);
       const auto* bottom = reinterpret_cast<const uint32_t*>(srcPixels + row.Far * srcPitch);
       auto* out = reinterpret_cast<uint32_t*>(dstPixels + y * dstPitch) + x0;
+      const auto mix = [&](const TSpan& c) {
+        return Lerp(Lerp(top[c.Near], top[c.Far], c.Weight),
+                    Lerp(bottom[c.Near], bottom[c.Far], c.Weight), row.Weight);
+      };
+      if (!keyed && !blend && allShow) {
+        for (int i = 0; i < n; ++i)
+          out[i] = mix(column[i]);
+        continue;
+      }
       for (int i = 0; i < n; ++i) {
         if (!shows[i]) continue;
         const TSpan& c = column[i];
-        if (!mixed) {
-          out[i] = Lerp(Lerp(top[c.Near], top[c.Far], c.Weight),
-                        Lerp(bottom[c.Near], bottom[c.Far], c.Weight), row.Weight);
+        if (blend) {
+          // Mixed premultiplied: a clear pixel lends no colour of its own.
+          const auto pm = [&](uint32_t p) {
+            return keyed && (p & 0xFFFFFFu) == key ? 0u : Premultiply(p);
+          };
+          const uint32_t p =
+              Lerp(Lerp(pm(top[c.Near]), pm(top[c.Far]), c.Weight),
+                   Lerp(pm(bottom[c.Near]), pm(bottom[c.Far]), c.Weight), row.Weight);
+          out[i] = OverPremultiplied(p, out[i]);
           continue;
         }
-        const uint32_t p =
-            Lerp(Lerp(sample(top[c.Near]), sample(top[c.Far]), c.Weight),
-                 Lerp(sample(bottom[c.Near]), sample(bottom[c.Far]), c.Weight), row.Weight);
-        out[i] = OverPremultiplied(p, out[i]);
+        if (!keyed) {
+          out[i] = mix(c);
+          continue;
+        }
+        // Keyed: opaque pixels and holes. Inside the picture none of the four is a hole.
+        const uint32_t a = top[c.Near], b = top[c.Far], e = bottom[c.Near], f = bottom[c.Far];
+        const int holes = ((a & 0xFFFFFFu) == key) + ((b & 0xFFFFFFu) == key) +
+                          ((e & 0xFFFFFFu) == key) + ((f & 0xFFFFFFu) == key);
+        if (holes == 0) {
+          out[i] = mix(c);
+          continue;
+        }
+        if (holes == 4) continue;
+        const auto opaque = [key](uint32_t p) {
+          return (p & 0xFFFFFFu) == key ? 0u : (p | 0xFF000000u);
+        };
+        const uint32_t p = Lerp(Lerp(opaque(a), opaque(b), c.Weight),
+                                Lerp(opaque(e), opaque(f), c.Weight), row.Weight);
+        // As with hit testing, a pixel less than half covered is not the picture's; the rest
+        // take the colour of what covers them, so the key's colour never tints an edge.
+        if (const uint32_t cover = p >> 24; cover >= 128) out[i] = Unpremultiply(p);
       }
     }
   }
