@@ -242,10 +242,12 @@ void TImageAni::SetTransparentColor(TColor Value) {
 
 // ---- Painting ----
 
-void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
-                  const TRect& SourceRect) {
+namespace {
+
+// ExtractFrame from one drawing of the source picture: its bitmap or a variant's.
+void ExtractPart(TPicture* Dest, const TRect& DestRect, TBitmap* from, bool transparent,
+                 const TRect& SourceRect) {
   TBitmap* copy = Dest->Bitmap();
-  TBitmap* from = Source->Bitmap();
   // A frame of the strip at the copy's origin, as painting asks: copied straight in, with no
   // fill the copy would overwrite.
   const bool straight = DestRect.Left == 0 && DestRect.Top == 0 &&
@@ -258,7 +260,22 @@ void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
   }
   // The copy's alpha is drawn as the strip's is.
   copy->SetAlphaFormat(from->AlphaFormat());
-  Dest->Graphic()->SetTransparent(Source->Graphic()->Transparent());
+  Dest->Graphic()->SetTransparent(transparent);
+}
+
+// The drawing of the picture to show at scale: a variant of a higher density when the picture
+// has one nearer the scale, else the picture's own bitmap at density 1.
+TPictureVariant DrawingFor(TPicture& picture, double scale) {
+  const TPictureVariant variant = picture.VariantFor(scale);
+  if (variant.Density > 1 && variant.Bitmap()) return variant;
+  return {picture.Bitmap(), 1};
+}
+
+}  // namespace
+
+void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
+                  const TRect& SourceRect) {
+  ExtractPart(Dest, DestRect, Source->Bitmap(), Source->Graphic()->Transparent(), SourceRect);
 }
 
 TRect TImageAni::DestRect() const {
@@ -281,11 +298,17 @@ void TImageAni::Paint() {
   if (shown.IsEmpty()) return;
   // Where that part lies in the cell.
   const TRect part = shown.Offset(-source.Left, -source.Top);
+  // On a dense screen a variant may show instead: the same part, density times as many pixels,
+  // drawn into the same logical rectangle.
+  const TPictureVariant look = DrawingFor(*FPicture, canvas->Scale().Factor());
+  const TRect from = look.Part(shown);
+  if (from.IsEmpty()) return;
 
   if (FStretch || FTransparent) {
     // A fresh copy of the part at every paint, freed also when drawing fails.
     TPicture frame;
-    ExtractFrame(&frame, Rect(0, 0, part.Width(), part.Height()), FPicture.get(), shown);
+    ExtractPart(&frame, Rect(0, 0, from.Width(), from.Height()), look.Bitmap(),
+                FPicture->Graphic()->Transparent(), from);
     if (FStretch) {
       // The part's share of the stretched cell.
       const TRect d = DestRect();
@@ -298,13 +321,13 @@ void TImageAni::Paint() {
                                d.Top + scale(part.Bottom, d.Height(), cell.Height())),
                           frame.Graphic());
     } else {
-      canvas->Draw(part.Left, part.Top, frame.Graphic());
+      canvas->StretchDraw(part, frame.Graphic());
     }
   } else {
-    if (bitmap->HasAlpha())
-      canvas->BlendRect(part, *bitmap->Canvas(), shown);
+    if (look.Bitmap()->HasAlpha())
+      canvas->BlendRect(part, *look.Bitmap()->Canvas(), from);
     else
-      canvas->CopyRect(part, *bitmap->Canvas(), shown);
+      canvas->CopyRect(part, *look.Bitmap()->Canvas(), from);
   }
 }
 
@@ -312,6 +335,20 @@ void TImageAni::Paint() {
 
 bool TImageAni::PointOnImage(int32_t X, int32_t Y) {
   if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return false;
+  // On a dense screen a variant shows: the pixel in the middle of the point's block of it.
+  const TCustomForm* form = GetParentForm(this);
+  if (const TPictureVariant v = FPicture->VariantFor(form ? form->Scale() : 1.0); v.Density > 1)
+    if (TBitmap* drawing = v.Bitmap()) {
+      const int x = X * v.Density + v.Density / 2, y = Y * v.Density + v.Density / 2;
+      if (drawing->HasAlpha()) {
+        const int alpha = drawing->Alpha(x, y);
+        if (alpha >= 0 && alpha < 128) return false;
+      }
+      if (!FTransparent) return true;
+      const TColor pixel = drawing->Canvas()->Pixels(x, y);
+      const TColor transparent = drawing->TransparentColor();
+      return pixel == CLR_INVALID || (pixel & 0xFFFFFF) != (transparent & 0xFFFFFF);
+    }
   // Where less than half shows, the point is off the image: a soft edge is not the button.
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(FPicture->Graphic());
       bitmap && bitmap->HasAlpha()) {

@@ -122,4 +122,84 @@ TEST_F(ImageAniScale, HitTestingReadsTheFramesPixelUnderTheLogicalPoint) {
   }
 }
 
+TEST_F(ImageAniScale, AVariantShowsAtItsOwnDensityInTheSameLogicalRectangle) {
+  // The picture's frame 1 is lime; its variant at density 2 has a green left half there, so what
+  // shows tells which drawing it is. The bottom-left corners are yellow, what the transparent
+  // path leaves out.
+  auto strip = MakeStripPicture(10, 10, {clRed, clLime, clBlue}, {clRed, clYellow, clBlue});
+  TBitmap variant;
+  variant.SetSize(60, 20);
+  TCanvas* c = variant.Canvas();
+  const std::pair<TRect, TColor> areas[] = {{Rect(0, 0, 20, 20), clRed},
+                                            {Rect(20, 0, 30, 20), clGreen},
+                                            {Rect(30, 0, 40, 20), clLime},
+                                            {Rect(40, 0, 60, 20), clBlue}};
+  for (const auto& [r, colour] : areas) {
+    c->Brush.Color = colour;
+    c->FillRect(r);
+  }
+  c->Brush.Color = clYellow;
+  c->FillRect(Rect(20, 18, 22, 20));
+  strip->SetVariant(2, &variant);
+  for (const TPathCase& path : kPaths) {
+    auto* img = NewImage();
+    img->SetBounds(20, 30, 10, 10);
+    img->SetFrameCount(3);
+    img->SetPicture(strip.get());
+    img->SetTransparent(path.Transparent);
+    img->SetStretch(path.Stretch);
+    img->SetFrame(1);
+    for (double s : {1.0, 2.0, 3.0}) {
+      SCOPED_TRACE(std::string(path.Name) + " at " + std::to_string(s));
+      Form->SetScale(s);
+      Settle();
+      const TRect r = Form->DeviceScale().ToDevice(img->BoundsRect());
+      const TRect corner = Form->DeviceScale().ToDevice(Bounds(20, 37, 3, 3));
+      int wrong = 0;
+      for (int y = r.Top - 1; y <= r.Bottom; ++y)
+        for (int x = r.Left - 1; x <= r.Right; ++x) {
+          const TColor shown = Form->Surface().Pixel(x, y);
+          if (corner.Contains(TPoint{x, y})) continue;
+          if (!r.Contains(TPoint{x, y})) {
+            wrong += shown != clWhite;
+          } else if (s == 1) {
+            wrong += shown != clLime;
+          } else if (s == 2) {
+            wrong += shown != (x < r.Left + r.Width() / 2 ? clGreen : clLime);
+          } else {
+            // Density 2 shown at 3: the halves mixed where they meet, nothing of the
+            // neighbouring frames.
+            wrong += GetRValue(shown) != 0 || GetBValue(shown) != 0 || GetGValue(shown) < 128;
+          }
+        }
+      EXPECT_EQ(wrong, 0);
+      if (s == 3) {
+        EXPECT_EQ(Form->Surface().Pixel(r.Left, r.Top), clGreen);
+        EXPECT_EQ(Form->Surface().Pixel(r.Right - 1, r.Top), clLime);
+      }
+    }
+    delete img;
+    Form->SetScale(1);
+  }
+}
+
+TEST_F(ImageAniScale, HitTestingReadsTheVariantThatShows) {
+  auto strip = MakeStripPicture(10, 10, {clRed, clLime, clBlue});
+  TBitmap variant;
+  variant.SetSize(60, 20);
+  variant.Canvas()->Brush.Color = clBlue;
+  variant.Canvas()->FillRect(Rect(0, 0, 60, 20));
+  variant.Canvas()->SetPixel(7, 9, clYellow);
+  strip->SetVariant(2, &variant);
+  auto* img = NewImage();
+  img->SetFrameCount(3);
+  img->SetPicture(strip.get());
+  img->SetTransparent(true);
+  img->SetTransparentColor(clYellow);
+  EXPECT_TRUE(img->PointOnImage(3, 4)) << "at scale 1 the picture's own pixel";
+  Form->SetScale(2);
+  EXPECT_FALSE(img->PointOnImage(3, 4)) << "the variant's pixel under the point";
+  EXPECT_TRUE(img->PointOnImage(4, 4));
+}
+
 }  // namespace

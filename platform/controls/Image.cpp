@@ -83,7 +83,8 @@ void TImage::Paint() {
   TCanvas* canvas = Canvas();
   PaintDesignOutline(*canvas);
   const TScopedValue drawing(FDrawing, true);
-  canvas->StretchDraw(DestRect(), FPicture->Graphic());
+  // The drawing of the density nearest the form's scale, into the same logical rectangle.
+  canvas->StretchDraw(DestRect(), FPicture->VariantFor(canvas->Scale().Factor()).Graphic);
 }
 
 const TPropList& TImage::ClassProperties() {

@@ -86,6 +86,8 @@ class TCanvas : public TPersistent {
   void Bind(TSurface* surface, TPoint origin, const TRect& clip);
   TSurface* Surface() const { return FSurface; }
   TPoint Origin() const { return FOrigin; }
+  // The surface's scale: which drawing of a picture suits it (TPicture::VariantFor).
+  const TDeviceScale& Scale() const { return FScale; }
   // The clip rectangle in canvas coordinates.
   TRect ClipRect() const { return FClipLogical.Offset(-FOrigin.X, -FOrigin.Y); }
   // Copies src's rectangle of surface pixels into dest (canvas coordinates), scaled when the
