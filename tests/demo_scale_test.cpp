@@ -2,6 +2,7 @@
 // a click at each button's logical centre and the height of the text.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <BitmapControls/DeviceScale.h>
@@ -16,10 +17,6 @@ class DemoScale : public DemoForm {
   std::vector<TBtnAni*> Buttons() const {
     return {Form1->BtnAni1, Form1->BtnAni2, Form1->BtnAni3,
             Form1->BtnAni6, Form1->BtnAni4, Form1->BtnAni5};
-  }
-  TColor Shown(TPoint logical) const {
-    const TPoint d = Form1->DeviceScale().PixelToDevice(logical);
-    return Form1->Surface().Pixel(d.X, d.Y);
   }
   // Rows of the label's device rectangle that hold ink.
   int InkRows(const TControl* label) const {
@@ -38,16 +35,31 @@ class DemoScale : public DemoForm {
   }
 };
 
-// Each channel of c lies within those of the frame's pixels around (x, y), the edge ones standing
-// in for what lies beyond the frame; false when one of them is the button's clear colour.
-bool WithinNeighbours(TBitmap& strip, const TRect& frame, TColor key, int x, int y, TColor c,
-                      bool exact) {
+// Where device pixel i of a run of to pixels that shows from source pixels falls in the source:
+// the pixel under its centre, and the one to its left when the centre is past that pixel's.
+struct TSourceAt {
+  int Near, Left;
+};
+TSourceAt SourceAt(int i, int from, int to) {
+  const int near = static_cast<int>((int64_t{2 * i + 1} * from) / (2 * to));
+  const double centre = (i + 0.5) * from / to - 0.5;
+  return {near, static_cast<int>(std::floor(centre))};
+}
+
+// Whether c is what the drawing shows at source pixel (x, y) of its frame: exactly that pixel
+// when the frame is drawn by whole multiples, else within each channel's range over the pixels
+// around it (the frame's edge ones standing in for what lies beyond). True when one of those is
+// the clear colour, which shows what lies beneath.
+bool Shows(TBitmap& drawing, const TRect& frame, TColor key, TSourceAt x, TSourceAt y, TColor c,
+           bool exact) {
   int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-  for (int dy = exact ? 0 : -1; dy <= (exact ? 0 : 1); ++dy)
-    for (int dx = exact ? 0 : -1; dx <= (exact ? 0 : 1); ++dx) {
-      const int sx = std::clamp(frame.Left + x + dx, frame.Left, frame.Right - 1);
-      const int sy = std::clamp(frame.Top + y + dy, frame.Top, frame.Bottom - 1);
-      const TColor p = strip.Canvas()->Pixels(sx, sy);
+  const int x0 = exact ? x.Near : x.Left, x1 = exact ? x.Near : x.Left + 1;
+  const int y0 = exact ? y.Near : y.Left, y1 = exact ? y.Near : y.Left + 1;
+  for (int sy = y0; sy <= y1; ++sy)
+    for (int sx = x0; sx <= x1; ++sx) {
+      const TColor p =
+          drawing.Canvas()->Pixels(std::clamp(frame.Left + sx, frame.Left, frame.Right - 1),
+                                   std::clamp(frame.Top + sy, frame.Top, frame.Bottom - 1));
       if ((p & 0xFFFFFF) == (key & 0xFFFFFF)) return true;
       const int ch[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
       for (int i = 0; i < 3; ++i) {
@@ -77,24 +89,31 @@ TEST_F(DemoScale, TheWholeFormAtEachScale) {
 
     for (TBtnAni* b : Buttons()) {
       SCOPED_TRACE(b->Name());
-      TBitmap& strip = *b->Picture()->Bitmap();
-      ASSERT_EQ(strip.Width(), b->FrameCount() * b->Width()) << "frames in a row";
-      const TRect frame = Bounds(b->Frame() * b->Width(), 0, b->Width(), b->Height());
+      // The drawing that shows at this scale: the strip or its variant nearest the scale.
+      const TPictureVariant look = b->Picture()->VariantFor(s);
+      TBitmap& drawing = *(look.Density > 1 ? look.Bitmap() : b->Picture()->Bitmap());
+      ASSERT_EQ(b->Picture()->Width(), b->FrameCount() * b->Width()) << "frames in a row";
+      const TRect frame = look.Part(Bounds(b->Frame() * b->Width(), 0, b->Width(), b->Height()));
       const TPoint o = b->FormOrigin();
+      const TRect device = scale.ToDevice(Bounds(o.X, o.Y, b->Width(), b->Height()));
+      const bool exact =
+          device.Width() % frame.Width() == 0 && device.Height() % frame.Height() == 0;
+      const TColor key = look.Density > 1 ? drawing.TransparentColor() : b->TransparentColor();
       int checked = 0, wrong = 0;
-      // Every pixel of the frame, the edge columns and rows among them: a neighbouring frame's
-      // column would show there first.
-      for (int y = 0; y < b->Height(); ++y)
-        for (int x = 0; x < b->Width(); ++x) {
-          const TColor shown = Shown({o.X + x, o.Y + y});
-          const TColor own = strip.Canvas()->Pixels(frame.Left + x, y);
-          if ((own & 0xFFFFFF) == (b->TransparentColor() & 0xFFFFFF)) continue;
+      // Every device pixel of the button, the edge columns and rows among them: a neighbouring
+      // frame's column would show there first.
+      for (int y = 0; y < device.Height(); ++y)
+        for (int x = 0; x < device.Width(); ++x) {
+          const TSourceAt sx = SourceAt(x, frame.Width(), device.Width());
+          const TSourceAt sy = SourceAt(y, frame.Height(), device.Height());
+          const TColor own = drawing.Canvas()->Pixels(frame.Left + sx.Near, frame.Top + sy.Near);
+          if ((own & 0xFFFFFF) == (key & 0xFFFFFF)) continue;
           ++checked;
-          wrong +=
-              !WithinNeighbours(strip, frame, b->TransparentColor(), x, y, shown, scale.Integral());
+          wrong += !Shows(drawing, frame, key, sx, sy,
+                          Form1->Surface().Pixel(device.Left + x, device.Top + y), exact);
         }
-      EXPECT_GT(checked, b->Width() * b->Height() / 4);
-      EXPECT_EQ(wrong, 0) << "of " << checked;
+      EXPECT_GT(checked, device.Width() * device.Height() / 4);
+      EXPECT_EQ(wrong, 0) << "of " << checked << ", density " << look.Density;
 
       int clicks = 0;
       b->OnClick = [&clicks](TObject*) { ++clicks; };

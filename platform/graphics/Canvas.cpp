@@ -330,7 +330,12 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
     // scaling that part again, so a partial repaint would not match a full one.
     const TRect visible = target.Intersection(clip);
     if (visible.IsEmpty()) return;
-    if (scaled && !FScale.Integral())
+    // At scale 1 as always; on a scaled surface a whole multiple shows each pixel as a block,
+    // any other size (a fractional scale, a variant of another density) is filtered.
+    const bool smooth =
+        scaled && !FScale.Unit() &&
+        (target.Width() % srcRect.Width() != 0 || target.Height() % srcRect.Height() != 0);
+    if (smooth)
       StretchSmooth(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);
     else
       StretchNearest(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);

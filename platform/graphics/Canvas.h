@@ -92,9 +92,9 @@ class TCanvas : public TPersistent {
   TRect ClipRect() const { return FClipLogical.Offset(-FOrigin.X, -FOrigin.Y); }
   // Copies src's rectangle of surface pixels into dest (canvas coordinates), scaled when the
   // sizes differ, leaving out pixels of colorKey when it is not clNone; with blend, laid over
-  // what is there by their alpha. Scaled by a whole factor (or down), each source pixel shows
-  // as a block; by a fractional one, smoothly mixed from the source rectangle's own pixels,
-  // never from beyond its edges.
+  // what is there by their alpha. On a surface of scale 1, or scaled by a whole multiple, each
+  // source pixel shows as a block; otherwise on a scaled surface the pixels are smoothly mixed
+  // from the source rectangle's own ones, never from beyond its edges.
   void BlitFrom(const TSurface& src, const TRect& srcRect, const TRect& dest, TColor colorKey,
                 bool blend = false);
 
