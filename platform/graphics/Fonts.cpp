@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include <BitmapControls/FontFiles.h>
 #include <BitmapControls/Surface.h>
 
 namespace bc {
@@ -16,32 +17,13 @@ namespace bc {
 namespace Fonts {
 namespace {
 
-std::string FindFontFile(const std::string& family, TFontStyles style) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!pattern) return {};
-  if (style.Contains(fsBold)) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-  if (style.Contains(fsItalic)) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  std::string file;
-  FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-    file = reinterpret_cast<const char*>(path);
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return file;
-}
-
 class TFontCache {
  public:
   ~TFontCache() {
     for (auto& [key, font] : FFonts)
       if (font) TTF_CloseFont(font);
     if (FInitialised) TTF_Quit();
-    if (FFontconfigUsed) FcFini();
+    if (FontFiles::FontconfigLoaded()) FcFini();
   }
 
   // Null when no font is available; the first failure is reported once.
@@ -60,8 +42,8 @@ class TFontCache {
       if (TTF_Init() != 0) return Fail(std::string("text disabled: ") + TTF_GetError());
       FInitialised = true;
     }
-    FFontconfigUsed = true;
-    const std::string file = FindFontFile(family, style);
+    const std::string file =
+        FontFiles::Find(family, style.Contains(fsBold), style.Contains(fsItalic));
     if (file.empty()) return Fail("text disabled: fontconfig found no font for " + family);
     // Negative heights are character heights; a positive cell height holds some leading too.
     const int pixels = height < 0 ? -height : (height > 0 ? height * 4 / 5 : 11);
@@ -84,7 +66,6 @@ class TFontCache {
 
   std::map<std::tuple<std::string, int, uint32_t>, TTF_Font*> FFonts;
   bool FInitialised = false;
-  bool FFontconfigUsed = false;
   bool FReported = false;
 };
 
