@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
+#include <cstring>
+
 #include <BitmapControls/Application.h>
+#include <BitmapControls/FilePages.h>
 #include <BitmapControls/Streaming.h>
 
 using namespace bc;
@@ -34,6 +37,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   PublishMethod<TNotifyEvent>("BtnEnter", [this](TObject* s) { BtnEnter(s); });
   RegisterUnit1Classes();
   LoadDescription(Unit1FormText);
+  // The compiled-in description is read once; its half a megabyte need not stay resident.
+  ReleaseFilePages(Unit1FormText, std::strlen(Unit1FormText));
 }
 
 void TForm1::FormCreate(TObject*) {

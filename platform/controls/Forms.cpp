@@ -331,7 +331,7 @@ const TIdentMap& FormBorderStyleIdents() {
   return map;
 }
 
-void TCustomForm::LoadDescription(const std::string& text) {
+void TCustomForm::LoadDescription(std::string_view text) {
   ReadComponent(*this, text);
   if (OnCreate) {
     const TComponentRef self(this);

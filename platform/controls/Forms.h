@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <BitmapControls/Canvas.h>
@@ -49,7 +50,7 @@ class TCustomForm : public TWinControl {
   const TPropList& PublishedProperties() const override { return ClassProperties(); }
 
   // Reads the form's description into it (its components and properties), then runs OnCreate.
-  void LoadDescription(const std::string& text);
+  void LoadDescription(std::string_view text);
   // The screen the form was designed for; kept as stored, the form's scale comes from its
   // display (Scale).
   int32_t PixelsPerInch() const { return FPixelsPerInch; }

@@ -17,7 +17,7 @@ constexpr int kMaxDepth = 64;
 
 class TParser {
  public:
-  explicit TParser(const std::string& text) : FText(text) {}
+  explicit TParser(std::string_view text) : FText(text) {}
 
   TFormNode ParseRoot() {
     SkipSpace();
@@ -58,7 +58,7 @@ class TParser {
       ++FPos;
     if (FPos == start || std::isdigit(static_cast<unsigned char>(FText[start])))
       Fail("Identifier expected");
-    return FText.substr(start, FPos - start);
+    return std::string(FText.substr(start, FPos - start));
   }
 
   void Expect(char c) {
@@ -289,7 +289,7 @@ class TParser {
     }
   }
 
-  const std::string& FText;
+  std::string_view FText;
   size_t FPos = 0;
   size_t FLineStart = 0;
   int FLine = 1;
@@ -320,7 +320,7 @@ std::string TTextPos::Text() const {
   return " at line " + std::to_string(Line) + ", column " + std::to_string(Column);
 }
 
-TFormNode ParseFormText(const std::string& text) {
+TFormNode ParseFormText(std::string_view text) {
   return TParser(text).ParseRoot();
 }
 

@@ -13,6 +13,7 @@
 //   end
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,7 @@ struct TFormNode {
 
 // EReadError naming the line and column for text that is not a form description. Nesting
 // deeper than a sane form and values larger than the text itself cannot occur.
-TFormNode ParseFormText(const std::string& text);
+TFormNode ParseFormText(std::string_view text);
 std::string FormatFormText(const TFormNode& root);
 // A value as the form format writes it.
 std::string FormatValue(const TPropValue& value);

@@ -166,7 +166,7 @@ TComponentFactory FindClass(const std::string& className) {
   return it == Registry().end() ? nullptr : it->second;
 }
 
-void ReadComponent(TComponent& root, const std::string& text) {
+void ReadComponent(TComponent& root, std::string_view text) {
   try {
     const TFormNode node = ParseFormText(text);
     TReader(root).Read(node);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <BitmapControls/Classes.h>
 #include <BitmapControls/FormText.h>
@@ -24,7 +25,7 @@ TComponentFactory FindClass(const std::string& className);
 // read; properties are applied in file order through their writers and events are linked to
 // root's published handlers; then every component is told it is loaded. On an error, what the
 // description created is destroyed again and the error goes on.
-void ReadComponent(TComponent& root, const std::string& text);
+void ReadComponent(TComponent& root, std::string_view text);
 // No form description is larger; a larger file is refused before it is read.
 constexpr uint64_t kMaxFormFileBytes = uint64_t{1} << 30;
 // The text of a form description file: EFOpenError when it cannot be read, EReadError when it is
