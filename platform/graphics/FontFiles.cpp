@@ -22,10 +22,14 @@ constexpr const char* kEnvironment[] = {
     "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "XDG_DATA_DIRS",      "LANG",    "LANGUAGE",
     "LC_ALL",          "LC_CTYPE",        "LC_MESSAGES"};
 
-bool Loaded = false;
+// fontconfig's configuration, once read, is released at the end, so that a leak checker sees
+// all of it go.
+struct TFontconfigRelease {
+  ~TFontconfigRelease() { FcFini(); }
+};
 
 std::string Lookup(const std::string& family, bool bold, bool italic) {
-  Loaded = true;
+  static const TFontconfigRelease release;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
   if (!pattern) return {};
   if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
@@ -217,10 +221,6 @@ std::string Find(const std::string& family, bool bold, bool italic) {
   lines.push_back(key + found);
   Write(file, lines);
   return found;
-}
-
-bool FontconfigLoaded() {
-  return Loaded;
 }
 
 }  // namespace bc::FontFiles

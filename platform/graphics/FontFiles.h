@@ -16,7 +16,4 @@ std::string Find(const std::string& family, bool bold, bool italic);
 // $HOME/.cache; empty when neither is set.
 std::string CachePath();
 
-// Whether this process had fontconfig read its configuration (to be released at the end).
-bool FontconfigLoaded();
-
 }  // namespace bc::FontFiles

@@ -2,7 +2,6 @@
 
 #include <SDL_surface.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <map>
@@ -23,7 +22,6 @@ class TFontCache {
     for (auto& [key, font] : FFonts)
       if (font) TTF_CloseFont(font);
     if (FInitialised) TTF_Quit();
-    if (FontFiles::FontconfigLoaded()) FcFini();
   }
 
   // Null when no font is available; the first failure is reported once.
