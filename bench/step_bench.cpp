@@ -110,9 +110,22 @@ void BareSteps(benchmark::State& state, int count, int gap) {
                                TStepScene{200, 150, 1, 1, 1, 40, 35, true});
   benchmark::RegisterBenchmark("step/1 button, form 1920x1200", Step,
                                TStepScene{1920, 1200, 1, 1, 1});
-  benchmark::RegisterBenchmark("step/1 button among 999 idle", Step,
-                               TStepScene{1600, 875, 40, 25, 1});
-  benchmark::RegisterBenchmark("step/1000 buttons", Step, TStepScene{1600, 875, 40, 25, 1000});
+  // N touching buttons in a grid (10 x 1, 20 x 5, 40 x 25, 100 x 100): all of them animating, or
+  // the first alone among the idle rest.
+  struct TGrid {
+    int Count, Columns, Rows;
+  };
+  for (const TGrid g :
+       {TGrid{10, 10, 1}, TGrid{100, 20, 5}, TGrid{1000, 40, 25}, TGrid{10000, 100, 100}}) {
+    const TStepScene all{g.Columns * 40, g.Rows * 35, g.Columns, g.Rows, g.Count};
+    TStepScene one = all;
+    one.Animating = 1;
+    benchmark::RegisterBenchmark(
+        ("step/1 button among " + std::to_string(g.Count - 1) + " idle").c_str(), Step, one);
+    if (g.Count <= 1000)
+      benchmark::RegisterBenchmark(("step/" + std::to_string(g.Count) + " buttons").c_str(), Step,
+                                   all);
+  }
   // N buttons that do not touch one another, on one 2000 x 1125 form.
   for (int n : {1, 10, 100, 1000})
     benchmark::RegisterBenchmark(

@@ -384,7 +384,6 @@ class TWinControl : public TControl {
   bool FAligning = false;
 };
 
-// The form a control is placed on, if any.
 inline TWinControl* TControl::AsWinControl() {
   return FKind >= TKind::Windowed ? static_cast<TWinControl*>(this) : nullptr;
 }
@@ -395,6 +394,7 @@ inline TGraphicControl* TControl::AsGraphicControl() {
   return FKind == TKind::Graphic ? static_cast<TGraphicControl*>(this) : nullptr;
 }
 
+// The form a control is placed on, if any.
 TCustomForm* GetParentForm(const TControl* control);
 
 // Enumeration names of the form format.
