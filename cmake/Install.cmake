@@ -50,11 +50,11 @@ install(FILES
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
 # No public header includes SDL.
 if(BUILD_SHARED_LIBS)
-  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf fontconfig")
+  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf fontconfig atk-bridge-2.0 atk")
   set(BC_PC_REQUIRES "")
 else()
   set(BC_PC_REQUIRES_PRIVATE "")
-  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf fontconfig")
+  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf fontconfig atk-bridge-2.0 atk")
 endif()
 file(RELATIVE_PATH BC_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
 string(REGEX REPLACE "/$" "" BC_PC_TO_PREFIX ${BC_PC_TO_PREFIX})

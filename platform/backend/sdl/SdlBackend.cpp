@@ -155,6 +155,8 @@ bool NonEmptyEnv(const char* name) {
 }  // namespace
 
 TSdlBackend::~TSdlBackend() {
+  // Off the bus before the windows go.
+  FAccessibility.reset();
   CloseAudio();
   HideHintWindow();
   for (auto& [form, w] : FWindows)
@@ -181,6 +183,16 @@ void TSdlBackend::Wait(std::optional<uint64_t> deadline) {
     else
       deadline = std::min(deadline.value_or(UINT64_MAX), std::max(FAudioCloseAt, now + 100));
   }
+  if (FAccessibility) {
+    // The bus is served in the same wait; input is fetched at the next delivery.
+    const uint64_t now = Now();
+    if (deadline && *deadline <= now) return;
+    const int timeout =
+        deadline ? static_cast<int>(std::min<uint64_t>(*deadline - now, INT_MAX)) : -1;
+    if (!FAccessibility->Wait(timeout)) Application->Terminate();
+    FNextPump = 0;
+    return;
+  }
   if (!deadline) {
     // Without a deadline only a lost display ends the wait without an event: the program
     // cannot go on, and must not spin.
@@ -199,12 +211,13 @@ bool TSdlBackend::DeliverInput() {
   // Fetching events from the display costs a handful of system calls. The loop asks in each of
   // its rounds, and waits when it has nothing to do, which fetches anyway: a loop that is busy
   // fetches every few milliseconds, one that does a frame's work and waits again not at all.
+  // Clicks asked over the accessibility bus come first, as the input they stand for.
+  bool delivered = FAccessibility && FAccessibility->RunClicks();
   const uint64_t now = Now();
   if (now >= FNextPump) {
     SDL_PumpEvents();
     FNextPump = now + kFetchEveryMs;
   }
-  bool delivered = false;
   SDL_Event event;
   // Handlers may run nested loops that poll in turn, or destroy forms: each event looks up its
   // form afresh.
@@ -350,12 +363,18 @@ void TSdlBackend::ShowForm(TCustomForm& form) {
   ShowProgramName(window);
   SDL_ShowWindow(window);
   PresentWhole(form);
+  if (!FAccessibilityTried) {
+    FAccessibilityTried = true;
+    FAccessibility = TAtkBridge::Start(window);
+  }
+  if (FAccessibility) FAccessibility->FormShown(form);
 }
 
 void TSdlBackend::HideForm(TCustomForm& form) {
   // A hidden form may be destroyed without further notice, so its window goes now.
   auto it = FWindows.find(&form);
   if (it == FWindows.end()) return;
+  if (FAccessibility) FAccessibility->FormHidden(form);
   SDL_DestroyWindow(it->second.Window);
   FWindows.erase(it);
 }
@@ -455,6 +474,10 @@ void TSdlBackend::HideHintWindow() {
   if (FHintWindow) SDL_DestroyWindow(FHintWindow);
   FHintWindow = nullptr;
   FHint = nullptr;
+}
+
+void TSdlBackend::AccessibleChanged(const TControl& control, TAccessibleChange change) {
+  if (FAccessibility) FAccessibility->Changed(control, change);
 }
 
 void TSdlBackend::ModalStarted(TCustomForm& form) {

@@ -3,11 +3,13 @@
 // software window surface, real mouse and keyboard, SDL's clock and event wait, one sound player.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include <BitmapControls/AtkBridge.h>
 #include <BitmapControls/Backend.h>
 
 struct SDL_Cursor;
@@ -45,6 +47,8 @@ class TSdlBackend : public TBackend {
   // A borderless tooltip window that takes no focus (override-redirect on X11).
   void ShowHintWindow(const THintWindow& hint) override;
   void HideHintWindow() override;
+  // Told to the accessibility bus, when the bridge runs.
+  void AccessibleChanged(const TControl& control, TAccessibleChange change) override;
 
   // The SDL window showing the form, if it is shown.
   SDL_Window* WindowOf(const TCustomForm& form) const;
@@ -83,6 +87,10 @@ class TSdlBackend : public TBackend {
   uint32_t FButtons = 0;
   // When input is next fetched from the display outside a wait.
   uint64_t FNextPump = 0;
+
+  // The accessibility bus, looked for when the first form is shown; null without a bus.
+  std::unique_ptr<TAtkBridge> FAccessibility;
+  bool FAccessibilityTried = false;
 
   // No audio subsystem or no device: sounds are ignored from then on.
   bool FAudioFailed = false;

@@ -1,0 +1,155 @@
+"""The demonstration as a screen reader sees it on the accessibility bus, read with pyatspi.
+
+  accessibility_check.py WINDOW_X WINDOW_Y
+
+WINDOW_X, WINDOW_Y: where the window's client area is on the screen (xdotool's geometry).
+Checks the tree (roles, names, states of every component), the extents of BtnAni1, the action
+"click" on BtnAni2 (pressed, BtnAni1 released, the click reported), and the focus event of a Tab
+typed with xdotool. Prints what differs and exits 1 on any difference.
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Atspi, GLib
+
+TITLE = "Test TBtnAni"
+BASE = {"enabled", "sensitive", "visible", "showing"}
+BUTTON = BASE | {"focusable"}
+BOX = BUTTON | {"checkable"}
+# Depth first, as the stored form nests them: component, parent, role, name, states.
+EXPECTED = [
+    ("Form1", "", "frame", "Test TPanelBmp and Grouping TBtnAni", BASE),
+    ("Label1", "Form1", "label", "Test Grouping TBtnAni of Type bbBtn", BASE),
+    ("Label2", "Form1", "label", "Test Grouping TBtnAni of Type bbChkBox", BASE),
+    ("PanelHint", "Form1", "panel", "PanelHint", BASE),
+    ("PanelClick", "Form1", "panel", "PanelClick", BASE),
+    ("PanelBmp1", "Form1", "panel", "PanelBmp1", BASE),
+    ("BtnAni1", "PanelBmp1", "push button", "Scene", BUTTON | {"focused"}),
+    ("BtnAni2", "PanelBmp1", "push button", "Light", BUTTON),
+    ("BtnAni3", "PanelBmp1", "push button", "Animation", BUTTON),
+    ("PnlPrim", "Form1", "panel", "PnlPrim", BASE),
+    ("BtnAni6", "PnlPrim", "check box", "BtnAni6", BOX),
+    ("BtnAni4", "PnlPrim", "check box", "BtnAni4", BOX),
+    ("BtnAni5", "PnlPrim", "check box", "BtnAni5", BOX),
+]
+
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL:", what, file=sys.stderr, flush=True)
+
+
+def states(acc):
+    return {pyatspi.stateToString(s) for s in acc.getState().getStates()}
+
+
+def until(seconds, predicate):
+    """Runs the bus's events until the predicate holds or the seconds have passed."""
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+    return predicate()
+
+
+def find_application():
+    found = []
+
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        found[:] = [a for a in desktop if a is not None and a.name == TITLE]
+        return bool(found)
+
+    return found[0] if until(30, look) else None
+
+
+def flatten(acc, parent, rows):
+    rows.append((acc.accessibleId, parent, acc))
+    for child in acc:
+        flatten(child, acc.accessibleId, rows)
+
+
+def main():
+    window_x, window_y = int(sys.argv[1]), int(sys.argv[2])
+    app = find_application()
+    if app is None:
+        fail(f"no application named {TITLE!r} on the bus")
+        return 1
+    if app.getRoleName() != "application" or app.childCount != 1:
+        fail(f"the application: role {app.getRoleName()}, {app.childCount} windows")
+        return 1
+
+    rows = []
+    flatten(app[0], "", rows)
+    got = [r[0] for r in rows]
+    if got != [e[0] for e in EXPECTED]:
+        fail(f"components {got}")
+        return 1
+    by_id = {}
+    for (component, parent, acc), (_, want_parent, role, name, want) in zip(rows, EXPECTED):
+        by_id[component] = acc
+        seen = (parent, acc.getRoleName(), acc.name, states(acc))
+        if seen != (want_parent, role, name, want):
+            fail(f"{component}: {seen}, expected {(want_parent, role, name, want)}")
+        has_action = "Action" in pyatspi.listInterfaces(acc)
+        if has_action != (role in ("push button", "check box")):
+            fail(f"{component}: action interface {has_action}")
+
+    extents = by_id["BtnAni1"].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if (extents.x, extents.y, extents.width, extents.height) != (
+        window_x + 30,
+        window_y + 30,
+        40,
+        35,
+    ):
+        fail(f"BtnAni1's extents {extents} with the window at {window_x},{window_y}")
+
+    # The action "click" is the keyboard's click: the group changes and OnClick reports it.
+    action = by_id["BtnAni2"].queryAction()
+    if action.nActions != 1 or action.getName(0) != "click":
+        fail(f"BtnAni2's actions: {[action.getName(i) for i in range(action.nActions)]}")
+    else:
+        action.doAction(0)
+        pressed = until(
+            10,
+            lambda: "pressed" in states(by_id["BtnAni2"])
+            and "pressed" not in states(by_id["BtnAni1"]),
+        )
+        if not pressed:
+            fail(
+                f"after click: BtnAni2 {states(by_id['BtnAni2'])}, "
+                f"BtnAni1 {states(by_id['BtnAni1'])}"
+            )
+        if not until(5, lambda: by_id["PanelClick"].name == "Light Button Clicked"):
+            fail(f"after click PanelClick reads {by_id['PanelClick'].name!r}")
+
+    # Tab moves the focus from BtnAni1 to BtnAni2: the bus tells whoever listens.
+    focused = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            focused.append(event.source.accessibleId)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    until(1, lambda: False)
+    subprocess.run(["xdotool", "key", "Tab"], check=True)
+    if not until(10, lambda: "BtnAni2" in focused):
+        fail(f"no focus event for BtnAni2 after Tab (events for {focused})")
+    elif "focused" not in states(by_id["BtnAni2"]) or "focused" in states(by_id["BtnAni1"]):
+        fail("after Tab the focused state is not on BtnAni2 alone")
+    listener.deregister("object:state-changed:focused")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
