@@ -67,10 +67,6 @@ struct TAccessibleNode {
 // owns as well is a part of the parent's look (a picture panel's picture) and is left out.
 std::vector<TControl*> AccessibleChildren(const TControl& control);
 
-// The children that assistive technology sees, in Controls order. A control that its parent
-// owns as well is a part of the parent's look (a picture panel's picture) and is left out.
-std::vector<TControl*> AccessibleChildren(const TControl& control);
-
 // The form's tree as assistive technology reads it.
 TAccessibleNode AccessibleTree(TCustomForm& form);
 

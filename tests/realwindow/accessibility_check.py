@@ -118,7 +118,25 @@ def main():
     if action.nActions != 1 or action.getName(0) != "click":
         fail(f"BtnAni2's actions: {[action.getName(i) for i in range(action.nActions)]}")
     else:
+        # Whoever listens hears of it: the buttons' pressed states and the status line's name.
+        heard = []
+
+        def on_change(event):
+            heard.append((event.type, event.source.accessibleId, event.detail1))
+
+        changes = Atspi.EventListener.new(on_change)
+        changes.register("object:state-changed:pressed")
+        changes.register("object:property-change:accessible-name")
+        until(1, lambda: False)
         action.doAction(0)
+        told = [
+            ("object:state-changed:pressed", "BtnAni2", 1),
+            ("object:property-change:accessible-name", "PanelClick", 0),
+        ]
+        if not until(10, lambda: all(t in heard for t in told)):
+            fail(f"after click the bus told {heard}, expected {told} among them")
+        changes.deregister("object:state-changed:pressed")
+        changes.deregister("object:property-change:accessible-name")
         pressed = until(
             10,
             lambda: "pressed" in states(by_id["BtnAni2"])

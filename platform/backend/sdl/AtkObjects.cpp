@@ -450,15 +450,23 @@ void TAtkTree::TImpl::Refresh(TControlObject& object, bool told) {
 
 void TAtkTree::TImpl::Forget(const TControl& control) {
   auto it = Objects.find(&control);
-  std::erase(Forms, &control);
+  const bool shownForm = std::erase(Forms, &control) > 0;
   if (it == Objects.end()) return;
   TControlObject* object = it->second;
   Objects.erase(it);
   AtkObject* atk = ATK_OBJECT(object);
-  if (object->KnownParent && object->KnownParent != atk)
-    g_signal_emit_by_name(object->KnownParent, "children-changed::remove",
-                          std::max(object->KnownIndex, 0), atk);
+  // Defunct before anyone hears of it: what listeners ask now finds no control.
   object->Control = nullptr;
+  for (auto& [c, other] : Objects)
+    if (other->KnownParent == atk) other->KnownParent = nullptr;
+  // A control destroyed with its parent leaves with it: only the parent's removal is told, and
+  // nothing asks a control that is half destroyed.
+  AtkObject* parent = object->KnownParent;
+  const bool parentStays = (parent == Root && shownForm) ||
+                           (parent && parent != Root && AsControl(parent)->Control &&
+                            !AsControl(parent)->Control->ComponentState().Contains(csDestroying));
+  if (parentStays)
+    g_signal_emit_by_name(parent, "children-changed::remove", std::max(object->KnownIndex, 0), atk);
   atk_object_notify_state_change(atk, ATK_STATE_DEFUNCT, TRUE);
   g_object_unref(object);
 }
