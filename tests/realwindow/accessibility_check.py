@@ -1,8 +1,9 @@
 """The demonstration as a screen reader sees it on the accessibility bus, read with pyatspi.
 
-  accessibility_check.py WINDOW_X WINDOW_Y
+  accessibility_check.py WINDOW_X WINDOW_Y SCALE
 
-WINDOW_X, WINDOW_Y: where the window's client area is on the screen (xdotool's geometry).
+WINDOW_X, WINDOW_Y: where the window's client area is on the screen (xdotool's geometry); SCALE:
+the form's scale, by which the screen's extents are the logical ones multiplied.
 Checks the tree (roles, names, states of every component), the extents of BtnAni1, the action
 "click" on BtnAni2 (pressed, BtnAni1 released, the click reported), and the focus event of a Tab
 typed with xdotool. Prints what differs and exits 1 on any difference.
@@ -79,7 +80,7 @@ def flatten(acc, parent, rows):
 
 
 def main():
-    window_x, window_y = int(sys.argv[1]), int(sys.argv[2])
+    window_x, window_y, scale = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
     app = find_application()
     if app is None:
         fail(f"no application named {TITLE!r} on the bus")
@@ -106,10 +107,10 @@ def main():
 
     extents = by_id["BtnAni1"].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     if (extents.x, extents.y, extents.width, extents.height) != (
-        window_x + 30,
-        window_y + 30,
-        40,
-        35,
+        window_x + 30 * scale,
+        window_y + 30 * scale,
+        40 * scale,
+        35 * scale,
     ):
         fail(f"BtnAni1's extents {extents} with the window at {window_x},{window_y}")
 

@@ -64,13 +64,19 @@ LAUNCHER_PID=$!
 wait_until 30 sh -c 'xprop -root AT_SPI_BUS 2>/dev/null | grep -q "unix:"' ||
   fail "the accessibility bus did not start: $(cat "$work/launcher.log")"
 
-x_session_start_demo "$demo" "$work/demo.log" || fail "the program did not start"
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
+# At the scale of 2 the screen's extents are in device pixels, as the window is.
+for scale in 1 2; do
+  BC_SCALE=$scale x_session_start_demo "$demo" "$work/demo-$scale.log" ||
+    fail "the program did not start"
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
 
-echo "-- the tree, the action click and a focus event, read with pyatspi"
-"$python" "$here/accessibility_check.py" "$X" "$Y" || fail "the bus does not show the form as expected"
+  echo "-- scale $scale: the tree, the action click and a focus event, read with pyatspi"
+  "$python" "$here/accessibility_check.py" "$X" "$Y" "$scale" ||
+    fail "the bus does not show the form as expected"
 
-x_session_stop_demo
-[ "$DEMO_STATUS" = 0 ] || fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo.log")"
+  x_session_stop_demo
+  [ "$DEMO_STATUS" = 0 ] ||
+    fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo-$scale.log")"
+done
 echo "PASS"

@@ -197,16 +197,27 @@ void ControlClassInit(gpointer klass, gpointer) {
 
 // --- AtkComponent: extents ---
 
+// The desktop's screen is in device pixels: the form's scale maps the logical extents, as it
+// places the form's window.
+TRect ScreenExtents(const TControl& control) {
+  const TRect r = Describe(control).Extents;
+  const TCustomForm* form = GetParentForm(&control);
+  return form ? form->DeviceScale().ToDevice(r) : r;
+}
+
 void ControlExtents(AtkComponent* c, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords) {
   TControlObject* self = AsControl(ATK_OBJECT(c));
   TRect r;
-  if (self->Control) r = Describe(*self->Control).Extents;
+  if (self->Control) r = ScreenExtents(*self->Control);
   TPoint origin{0, 0};
   if (self->Control && coords == ATK_XY_WINDOW) {
-    if (const TCustomForm* form = GetParentForm(self->Control)) origin = form->ClientOrigin();
+    if (const TCustomForm* form = GetParentForm(self->Control)) {
+      const TRect client = form->DeviceClientBounds();
+      origin = {client.Left, client.Top};
+    }
   } else if (self->Control && coords == ATK_XY_PARENT) {
     if (const TWinControl* parent = self->Control->Parent()) {
-      const TRect p = Describe(*parent).Extents;
+      const TRect p = ScreenExtents(*parent);
       origin = {p.Left, p.Top};
     }
   }
