@@ -1,12 +1,14 @@
 """The demonstration as a screen reader sees it on the accessibility bus, read with pyatspi.
 
   accessibility_check.py WINDOW_X WINDOW_Y SCALE
+  accessibility_check.py --absent
 
 WINDOW_X, WINDOW_Y: where the window's client area is on the screen (xdotool's geometry); SCALE:
 the form's scale, by which the screen's extents are the logical ones multiplied.
 Checks the tree (roles, names, states of every component), the extents of BtnAni1, the action
 "click" on BtnAni2 (pressed, BtnAni1 released, the click reported), and the focus event of a Tab
-typed with xdotool. Prints what differs and exits 1 on any difference.
+typed with xdotool. With --absent, checks that the program is not on the bus (it runs with
+NO_AT_BRIDGE=1). Prints what differs and exits 1 on any difference.
 """
 
 import subprocess
@@ -79,7 +81,18 @@ def flatten(acc, parent, rows):
         flatten(child, acc.accessibleId, rows)
 
 
+def absent():
+    # Whatever the program would have sent has arrived within a second of its window showing.
+    until(1, lambda: False)
+    names = [a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]
+    if TITLE in names:
+        fail(f"{TITLE!r} is on the bus with NO_AT_BRIDGE=1")
+    return 1 if failures else 0
+
+
 def main():
+    if sys.argv[1:] == ["--absent"]:
+        return absent()
     window_x, window_y, scale = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
     app = find_application()
     if app is None:

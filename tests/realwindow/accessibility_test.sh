@@ -79,4 +79,11 @@ for scale in 1 2; do
   [ "$DEMO_STATUS" = 0 ] ||
     fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo-$scale.log")"
 done
+
+echo "-- NO_AT_BRIDGE=1: the program stays off the bus"
+NO_AT_BRIDGE=1 x_session_start_demo "$demo" "$work/demo-off.log" || fail "the program did not start"
+"$python" "$here/accessibility_check.py" --absent || fail "NO_AT_BRIDGE=1 is not heeded"
+x_session_stop_demo
+[ "$DEMO_STATUS" = 0 ] ||
+  fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo-off.log")"
 echo "PASS"
