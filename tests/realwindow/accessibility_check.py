@@ -111,12 +111,19 @@ def main():
     by_id = {}
     for (component, parent, acc), (_, want_parent, role, name, want) in zip(rows, EXPECTED):
         by_id[component] = acc
-        seen = (parent, acc.getRoleName(), acc.name, states(acc))
+        # The frame is active while its window has the keyboard: looked at below.
+        seen = (parent, acc.getRoleName(), acc.name, states(acc) - {"active"})
         if seen != (want_parent, role, name, want):
             fail(f"{component}: {seen}, expected {(want_parent, role, name, want)}")
         has_action = "Action" in pyatspi.listInterfaces(acc)
         if has_action != (role in ("push button", "check box")):
             fail(f"{component}: action interface {has_action}")
+
+    # The window was given the keyboard before: screen readers follow the active window.
+    if not until(5, lambda: "active" in states(by_id["Form1"])):
+        fail(f"the frame is not active: {states(by_id['Form1'])}")
+    if any("active" in states(acc) for component, acc in by_id.items() if component != "Form1"):
+        fail("a control other than the frame reads as active")
 
     extents = by_id["BtnAni1"].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     if (extents.x, extents.y, extents.width, extents.height) != (

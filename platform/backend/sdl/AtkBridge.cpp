@@ -151,6 +151,10 @@ void TAtkBridge::FormHidden(TCustomForm& form) {
   FTree->FormHidden(form);
 }
 
+void TAtkBridge::FormActivated(const TCustomForm& form, bool active) {
+  FTree->FormActivated(form, active);
+}
+
 void TAtkBridge::Changed(const TControl& control, TAccessibleChange change) {
   FTree->Changed(control, change);
 }

@@ -30,6 +30,8 @@ class TAtkTree {
 
   void FormShown(TCustomForm& form);
   void FormHidden(TCustomForm& form);
+  // The form's window took or lost the keyboard: the frame's activate or deactivate.
+  void FormActivated(const TCustomForm& form, bool active);
   // Emits ATK's signals for the change: state-change, property-change, children-changed.
   void Changed(const TControl& control, TAccessibleChange change);
 
@@ -56,6 +58,7 @@ class TAtkBridge {
 
   void FormShown(TCustomForm& form);
   void FormHidden(TCustomForm& form);
+  void FormActivated(const TCustomForm& form, bool active);
   void Changed(const TControl& control, TAccessibleChange change);
   // Runs the clicks asked over the bus since the last round, as the loop runs input; true when
   // there was one.

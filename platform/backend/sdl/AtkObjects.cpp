@@ -47,6 +47,8 @@ struct TAtkTree::TImpl {
   std::unordered_map<const TControl*, TControlObject*> Objects;
   // The shown forms, in the order they were shown: the root's children.
   std::vector<TCustomForm*> Forms;
+  // The form whose window has the keyboard, if any.
+  const TControl* Active = nullptr;
   // Emission hooks of the bridge's listeners, by hook: the signal each is on.
   std::unordered_map<gulong, guint> Hooks;
 
@@ -66,6 +68,7 @@ gpointer gRootParentClass = nullptr;
 
 GType ControlObjectType();
 GType ClickableObjectType();
+GType FrameObjectType();
 GType RootObjectType();
 
 TControlObject* AsControl(AtkObject* o) {
@@ -174,6 +177,7 @@ AtkStateSet* ControlStates(AtkObject* o) {
   for (const TStateMap& s : kStates)
     if (info.States.Contains(s.Item)) atk_state_set_add_state(set, s.Atk);
   if (info.Role == arCheckBox) atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
+  if (gTree && gTree->Active == self->Control) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
   return set;
 }
 
@@ -276,6 +280,18 @@ GType ClickableObjectType() {
   type = g_type_register_static(ControlObjectType(), "BcAccessibleButton", &info, GTypeFlags(0));
   const GInterfaceInfo action{ActionInit, nullptr, nullptr};
   g_type_add_interface_static(type, ATK_TYPE_ACTION, &action);
+  return type;
+}
+
+// A form is a window to ATK: AtkWindow has only signals (activate, deactivate, ...).
+GType FrameObjectType() {
+  static GType type = 0;
+  if (type) return type;
+  const GTypeInfo info{sizeof(TPlainClass),    nullptr, nullptr, nullptr, nullptr, nullptr,
+                       sizeof(TControlObject), 0,       nullptr, nullptr};
+  type = g_type_register_static(ControlObjectType(), "BcAccessibleFrame", &info, GTypeFlags(0));
+  const GInterfaceInfo window{nullptr, nullptr, nullptr};
+  g_type_add_interface_static(type, ATK_TYPE_WINDOW, &window);
   return type;
 }
 
@@ -417,8 +433,10 @@ AtkObject* TAtkTree::TImpl::ObjectOf(TControl& control) {
   auto it = Objects.find(&control);
   if (it != Objects.end()) return ATK_OBJECT(it->second);
   const TAccessible info = Describe(control);
-  auto* object = static_cast<TControlObject*>(
-      g_object_new(info.Clickable ? ClickableObjectType() : ControlObjectType(), nullptr));
+  const GType type = info.Role == arFrame ? FrameObjectType()
+                     : info.Clickable     ? ClickableObjectType()
+                                          : ControlObjectType();
+  auto* object = static_cast<TControlObject*>(g_object_new(type, nullptr));
   object->Control = &control;
   object->KnownIndex = -1;
   object->States = info.States.Bits();
@@ -462,6 +480,7 @@ void TAtkTree::TImpl::Refresh(TControlObject& object, bool told) {
 void TAtkTree::TImpl::Forget(const TControl& control) {
   auto it = Objects.find(&control);
   const bool shownForm = std::erase(Forms, &control) > 0;
+  if (Active == &control) Active = nullptr;
   if (it == Objects.end()) return;
   TControlObject* object = it->second;
   Objects.erase(it);
@@ -485,6 +504,9 @@ void TAtkTree::TImpl::Forget(const TControl& control) {
 TAtkTree::TAtkTree(TAtkBridge& bridge) : F(std::make_unique<TImpl>(bridge)) {
   gTree = F.get();
   InstallUtil();
+  // Registered before the bridge names the signals it listens to (AtkWindow's among them).
+  FrameObjectType();
+  ClickableObjectType();
   F->Root = ATK_OBJECT(g_object_new(RootObjectType(), nullptr));
   atk_object_initialize(F->Root, nullptr);
 }
@@ -511,7 +533,19 @@ void TAtkTree::FormShown(TCustomForm& form) {
   g_signal_emit_by_name(F->Root, "children-changed::add", AsControl(object)->KnownIndex, object);
 }
 
+void TAtkTree::FormActivated(const TCustomForm& form, bool active) {
+  if ((F->Active == &form) == active) return;
+  if (active && F->Active) FormActivated(*static_cast<const TCustomForm*>(F->Active), false);
+  F->Active = active ? &form : nullptr;
+  auto it = F->Objects.find(&form);
+  if (it == F->Objects.end()) return;
+  AtkObject* object = ATK_OBJECT(it->second);
+  atk_object_notify_state_change(object, ATK_STATE_ACTIVE, active);
+  g_signal_emit_by_name(object, active ? "activate" : "deactivate");
+}
+
 void TAtkTree::FormHidden(TCustomForm& form) {
+  if (F->Active == &form) FormActivated(form, false);
   auto it = std::find(F->Forms.begin(), F->Forms.end(), &form);
   if (it == F->Forms.end()) return;
   const auto index = static_cast<gint>(it - F->Forms.begin());

@@ -317,7 +317,13 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           form->Activate();
+          // Screen readers follow the active window; its handlers may have closed it.
+          if (FAccessibility && (form = FormOfWindow(event.window.windowID)))
+            FAccessibility->FormActivated(*form, true);
           return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (FAccessibility) FAccessibility->FormActivated(*form, false);
+          return false;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
           // The window system may have lost what was shown; nothing of the form changed.
