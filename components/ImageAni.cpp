@@ -303,26 +303,35 @@ void TImageAni::Paint() {
   const TPictureVariant look = DrawingFor(*FPicture, canvas->Scale().Factor());
   const TRect from = look.Part(shown);
   if (from.IsEmpty()) return;
+  // The part's share of the stretched cell.
+  const auto stretched = [&] {
+    const TRect d = DestRect();
+    const auto scale = [](int32_t at, int32_t to, int32_t from) {
+      return static_cast<int32_t>(int64_t{at} * to / from);
+    };
+    return Rect(d.Left + scale(part.Left, d.Width(), cell.Width()),
+                d.Top + scale(part.Top, d.Height(), cell.Height()),
+                d.Left + scale(part.Right, d.Width(), cell.Width()),
+                d.Top + scale(part.Bottom, d.Height(), cell.Height()));
+  };
+
+  if (!canvas->Scale().Unit()) {
+    // On a scaled surface the drawing scales its part itself and keeps what it scaled for the
+    // next paint of the same frame. The transparent path leaves out the part's own bottom-left
+    // colour, as the copy below does.
+    TColor key = clNone;
+    if ((FStretch || FTransparent) && FPicture->Graphic()->Transparent())
+      key = look.Bitmap()->Canvas()->Pixels(from.Left, from.Bottom - 1);
+    look.Bitmap()->DrawPart(*canvas, FStretch ? stretched() : part, from, key);
+    return;
+  }
 
   if (FStretch || FTransparent) {
     // A fresh copy of the part at every paint, freed also when drawing fails.
     TPicture frame;
     ExtractPart(&frame, Rect(0, 0, from.Width(), from.Height()), look.Bitmap(),
                 FPicture->Graphic()->Transparent(), from);
-    if (FStretch) {
-      // The part's share of the stretched cell.
-      const TRect d = DestRect();
-      const auto scale = [](int32_t at, int32_t to, int32_t from) {
-        return static_cast<int32_t>(int64_t{at} * to / from);
-      };
-      canvas->StretchDraw(Rect(d.Left + scale(part.Left, d.Width(), cell.Width()),
-                               d.Top + scale(part.Top, d.Height(), cell.Height()),
-                               d.Left + scale(part.Right, d.Width(), cell.Width()),
-                               d.Top + scale(part.Bottom, d.Height(), cell.Height())),
-                          frame.Graphic());
-    } else {
-      canvas->StretchDraw(part, frame.Graphic());
-    }
+    canvas->StretchDraw(FStretch ? stretched() : part, frame.Graphic());
   } else {
     if (look.Bitmap()->HasAlpha())
       canvas->BlendRect(part, *look.Bitmap()->Canvas(), from);

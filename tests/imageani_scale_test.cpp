@@ -26,7 +26,7 @@ class ImageAniScale : public ImageAniTest {
     img->SetTop(30);
     img->SetFrameCount(3);
     // The transparent path leaves out each frame's bottom-left colour.
-    auto strip = MakeStripPicture(10, 10, {clRed, clLime, clBlue}, {clRed, clYellow, clBlue});
+    auto strip = MakeStripPicture(10, 10, {clRed, clLime, clBlue}, {clYellow, clYellow, clYellow});
     img->SetPicture(strip.get());
     img->SetTransparent(path.Transparent);
     img->SetTransparentColor(clYellow);
@@ -200,6 +200,44 @@ TEST_F(ImageAniScale, HitTestingReadsTheVariantThatShows) {
   Form->SetScale(2);
   EXPECT_FALSE(img->PointOnImage(3, 4)) << "the variant's pixel under the point";
   EXPECT_TRUE(img->PointOnImage(4, 4));
+}
+
+TEST_F(ImageAniScale, WhatWasScaledIsDrawnAgainOnlyWhileThePictureAndTheScaleStay) {
+  for (const TPathCase& path : kPaths) {
+    SCOPED_TRACE(path.Name);
+    auto* img = NewStripImage(path);
+    Form->SetScale(1.5);
+    Settle();
+    const auto frameShows = [&](TColor colour) {
+      const TRect r = Form->DeviceScale().ToDevice(img->BoundsRect());
+      // The middle of the frame, away from the key's corner.
+      return Form->Surface().Pixel((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) == colour;
+    };
+    ASSERT_TRUE(frameShows(clLime));
+    // The next frame, then the first one again: each drawn from what was kept.
+    img->SetFrame(2);
+    Settle();
+    EXPECT_TRUE(frameShows(clBlue));
+    img->SetFrame(1);
+    Settle();
+    EXPECT_TRUE(frameShows(clLime));
+    // A change of the strip's pixels shows at the next paint.
+    TCanvas* c = img->Picture()->Bitmap()->Canvas();
+    c->Brush.Color = clFuchsia;
+    c->FillRect(Rect(12, 2, 18, 8));
+    img->Invalidate();
+    Settle();
+    EXPECT_TRUE(frameShows(clFuchsia));
+    // And at another scale the frame is scaled afresh, to its new size.
+    Form->SetScale(2);
+    Settle();
+    EXPECT_TRUE(frameShows(clFuchsia));
+    const TRect r = Form->DeviceScale().ToDevice(img->BoundsRect());
+    EXPECT_EQ(Form->Surface().Pixel(r.Right - 1, r.Top), clLime);
+    EXPECT_EQ(Form->Surface().Pixel(r.Right, r.Top), clWhite);
+    delete img;
+    Form->SetScale(1);
+  }
 }
 
 }  // namespace

@@ -131,6 +131,9 @@ void TBitmap::Replace(TSurface surface, bool monochrome) {
   FHeight = FSurface.Height();
   FMonochrome = monochrome;
   FCanvas.Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
+  // What was scaled from the old pixels goes with them.
+  FRenditions.clear();
+  FRenditionPixels = 0;
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -151,14 +154,14 @@ void TBitmap::SetSize(int width, int height) {
   // A bitmap with one side 0 keeps that side's size so that setting the other side later works.
   FWidth = width;
   FHeight = height;
-  Changed();
+  Touched();
 }
 
 bool TBitmap::CopyFrom(const TBitmap& source, const TRect& r) {
   TSurface copy = source.FSurface.Copy(r);
   if (copy.Empty()) return false;
   Replace(std::move(copy), FMonochrome);
-  Changed();
+  Touched();
   return true;
 }
 
@@ -184,7 +187,7 @@ void TBitmap::SetTransparentColor(TColor value) {
   if (value == FTransparentColor) return;
   FTransparentColor = value;
   FTransparentMode = value == clDefault ? tmAuto : tmFixed;
-  Changed();
+  Touched();
 }
 
 void TBitmap::LoadFromBytes(const TBinary& bytes) {
@@ -198,7 +201,7 @@ void TBitmap::ReplaceLoaded(TSurface surface, bool monochrome) {
   FTransparentMode = tmAuto;
   FTransparentColor = clDefault;
   FAlphaFormat = AnyTranslucent(FSurface) ? afDefined : afIgnored;
-  Changed();
+  Touched();
 }
 
 void TBitmap::SetAlpha(int x, int y, int alpha) {
@@ -208,13 +211,13 @@ void TBitmap::SetAlpha(int x, int y, int alpha) {
   uint32_t& pixel = reinterpret_cast<uint32_t*>(row)[x];
   pixel = (pixel & 0xFFFFFFu) | (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24);
   FAlphaFormat = afDefined;
-  Changed();
+  Touched();
 }
 
 void TBitmap::SetAlphaFormat(TAlphaFormat value) {
   if (value == FAlphaFormat) return;
   FAlphaFormat = value;
-  Changed();
+  Touched();
 }
 
 TBinary TBitmap::SaveToBytes() const {
@@ -257,7 +260,7 @@ void TBitmap::Assign(const TPersistent* Source) {
   if (!from) {
     if (Source) TGraphic::Assign(Source);
     Replace(TSurface{}, false);
-    Changed();
+    Touched();
     return;
   }
   if (from == this) return;
@@ -270,7 +273,7 @@ void TBitmap::Assign(const TPersistent* Source) {
   FTransparentColor = from->FTransparentColor;
   FAlphaFormat = from->FAlphaFormat;
   CopyFlags(*from);
-  Changed();
+  Touched();
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
@@ -280,7 +283,52 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
     const TColor c = TransparentColor();
     if (c != clNone && c != CLR_INVALID) key = c;
   }
-  canvas.BlitFrom(FSurface, Rect(0, 0, FWidth, FHeight), rect, key, FAlphaFormat == afDefined);
+  DrawPart(canvas, rect, Rect(0, 0, FWidth, FHeight), key);
+}
+
+namespace {
+// What DrawPart keeps of one bitmap at most: the scaled frames of a large strip, not more.
+constexpr int64_t kMaxRenditionPixels = int64_t{4} << 20;
+}  // namespace
+
+void TBitmap::DrawPart(TCanvas& canvas, const TRect& dest, const TRect& from, TColor key) {
+  if (FSurface.Empty()) return;
+  const bool blend = FAlphaFormat == afDefined;
+  const TDeviceScale& scale = canvas.Scale();
+  const TRect device = canvas.DeviceRect(dest);
+  const int64_t area = int64_t{device.Width()} * device.Height();
+  // At scale 1, unscaled, blended or partly outside the bitmap: drawn as it is, every time.
+  if (scale.Unit() || blend || device.IsEmpty() || area > kMaxRenditionPixels ||
+      (device.Width() == from.Width() && device.Height() == from.Height()) ||
+      !FSurface.BoundsRect().Contains(from) || from.IsEmpty()) {
+    canvas.BlitFrom(FSurface, from, dest, key, blend);
+    return;
+  }
+  const TRendition* found = nullptr;
+  for (const TRendition& r : FRenditions)
+    if (r.From == from && r.Width == device.Width() && r.Height == device.Height() &&
+        r.Key == key && r.Scale == scale.Factor()) {
+      found = &r;
+      break;
+    }
+  if (!found) {
+    if (FRenditionPixels + area > kMaxRenditionPixels) {
+      FRenditions.clear();
+      FRenditionPixels = 0;
+    }
+    // Where nothing is drawn the key's colour stays, and the unscaled copy leaves it out too.
+    TSurface pixels = ScaledPixels(FSurface, from, device.Width(), device.Height(), scale,
+                                   key != clNone ? key : clBlack, key);
+    if (pixels.Empty()) {
+      canvas.BlitFrom(FSurface, from, dest, key, blend);
+      return;
+    }
+    FRenditions.push_back(
+        {from, device.Width(), device.Height(), key, scale.Factor(), std::move(pixels)});
+    FRenditionPixels += area;
+    found = &FRenditions.back();
+  }
+  canvas.BlitFrom(found->Pixels, found->Pixels.BoundsRect(), dest, key, false);
 }
 
 }  // namespace bc

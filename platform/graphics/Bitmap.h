@@ -3,6 +3,7 @@
 // automatically from the bottom-left pixel.
 
 #include <memory>
+#include <vector>
 
 #include <BitmapControls/Canvas.h>
 #include <BitmapControls/Colors.h>
@@ -61,6 +62,11 @@ class TBitmap : public TGraphic {
   // Scaled when rect differs from the size; with Transparent set, pixels of the transparent
   // colour are left out; with the alpha defined, the others are laid over what is there.
   void Draw(TCanvas& canvas, const TRect& rect) override;
+  // Draws the part from of the bitmap into dest, leaving out key unless it is clNone, laid over
+  // by its alpha when that is defined. On a scaled canvas the scaled pixels of a part are kept and
+  // drawn again unscaled while the bitmap, the scale and where they go stay the same, as an
+  // animation draws the same frames over and over.
+  void DrawPart(TCanvas& canvas, const TRect& dest, const TRect& from, TColor key);
 
   const TSurface& Surface() const { return FSurface; }
 
@@ -72,7 +78,21 @@ class TBitmap : public TGraphic {
   void ReplaceLoaded(TSurface surface, bool monochrome);
 
  private:
-  void CanvasChanged() { Changed(); }
+  void CanvasChanged() { Touched(); }
+  // A change of the pixels or of how they are drawn: what DrawPart kept goes.
+  void Touched() {
+    FRenditions.clear();
+    FRenditionPixels = 0;
+    Changed();
+  }
+  // The scaled pixels DrawPart keeps: a part of the bitmap at a size, with or without a key.
+  struct TRendition {
+    TRect From;
+    int Width, Height;
+    TColor Key;
+    double Scale;
+    TSurface Pixels;
+  };
 
   TSurface FSurface;
   int FWidth = 0;
@@ -82,6 +102,9 @@ class TBitmap : public TGraphic {
   TColor FTransparentColor = clDefault;
   TAlphaFormat FAlphaFormat = afIgnored;
   TCanvas FCanvas;
+  // Cleared by every change of the pixels; a bitmap is never copied, Assign starts afresh.
+  std::vector<TRendition> FRenditions;
+  int64_t FRenditionPixels = 0;
 };
 
 }  // namespace bc

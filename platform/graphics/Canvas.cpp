@@ -365,6 +365,24 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
   Changed();
 }
 
+TSurface ScaledPixels(const TSurface& src, const TRect& srcRect, int w, int h,
+                      const TDeviceScale& scale, TColor fill, TColor key) {
+  TSurface out = TSurface::Create(w, h, fill);
+  if (out.Empty() || src.Empty() || srcRect.IsEmpty()) return out;
+  SDL_Surface* from = src.Native<SDL_Surface>();
+  SDL_Surface* to = out.Native<SDL_Surface>();
+  const TRect all = Rect(0, 0, w, h);
+  const bool keyed = key != clNone;
+  const uint32_t k = TSurface::MapColor(key & 0xFFFFFF) & 0xFFFFFFu;
+  // The choice BlitFrom makes for these sizes on a surface of this scale.
+  const bool smooth = !scale.Unit() && (w % srcRect.Width() != 0 || h % srcRect.Height() != 0);
+  if (smooth)
+    StretchSmooth(from, srcRect, to, all, all, keyed, k, false);
+  else
+    StretchNearest(from, srcRect, to, all, all, keyed, k, false);
+  return out;
+}
+
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {
   CopyRect(dest, source, sourceRect, false);
 }

@@ -18,6 +18,12 @@ namespace bc {
 
 class TGraphic;
 
+// The pixels of src's rectangle as BlitFrom on a surface of this scale draws them into a w x h
+// rectangle, on a surface of their own filled with fill first (pixels of key, when it is not
+// clNone, left out): what a paint path keeps to draw again unscaled.
+TSurface ScaledPixels(const TSurface& src, const TRect& srcRect, int w, int h,
+                      const TDeviceScale& scale, TColor fill, TColor key);
+
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
 
@@ -88,6 +94,8 @@ class TCanvas : public TPersistent {
   TPoint Origin() const { return FOrigin; }
   // The surface's scale: which drawing of a picture suits it (TPicture::VariantFor).
   const TDeviceScale& Scale() const { return FScale; }
+  // For the graphics classes: the surface's pixels that a rectangle of canvas coordinates covers.
+  TRect DeviceRect(const TRect& r) const { return ToSurface(r); }
   // The clip rectangle in canvas coordinates.
   TRect ClipRect() const { return FClipLogical.Offset(-FOrigin.X, -FOrigin.Y); }
   // Copies src's rectangle of surface pixels into dest (canvas coordinates), scaled when the
