@@ -30,12 +30,13 @@ wait_until() {
 }
 
 # Starts Xvfb on a display it picks itself among the free ones: x_session_start_x WORK_DIR
-# [XVFB_OPTION...]
+# [XVFB_OPTION...]; XVFB_SCREEN gives the screen's size and depth (640x480x24 unless set).
 x_session_start_x() {
   local work=$1 fd_file="$1/display"
   shift
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp "$@" 3>"$fd_file" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp "$@" 3>"$fd_file" \
+    >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
   # Xvfb writes the display number once it accepts connections.
   if ! wait_until 30 grep -q '^[0-9]' "$fd_file"; then
