@@ -75,6 +75,13 @@ def find_application():
     return found[0] if until(30, look) else None
 
 
+def listening(app):
+    """Gives the program time to hear of new listeners from the registry (it drops events nobody
+    listens to), then asks it something, which it answers after what came before."""
+    until(2, lambda: False)
+    return app.name
+
+
 def flatten(acc, parent, rows):
     rows.append((acc.accessibleId, parent, acc))
     for child in acc:
@@ -148,7 +155,7 @@ def main():
         changes = Atspi.EventListener.new(on_change)
         changes.register("object:state-changed:pressed")
         changes.register("object:property-change:accessible-name")
-        until(1, lambda: False)
+        listening(app)
         action.doAction(0)
         told = [
             ("object:state-changed:pressed", "BtnAni2", 1),
@@ -180,7 +187,7 @@ def main():
 
     listener = Atspi.EventListener.new(on_focus)
     listener.register("object:state-changed:focused")
-    until(1, lambda: False)
+    listening(app)
     subprocess.run(["xdotool", "key", "Tab"], check=True)
     if not until(10, lambda: "BtnAni2" in focused):
         fail(f"no focus event for BtnAni2 after Tab (events for {focused})")
