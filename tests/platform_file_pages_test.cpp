@@ -14,7 +14,8 @@ using namespace bc;
 
 namespace {
 
-constexpr size_t kBytes = 256 * 1024;
+// Eight pages: small enough for every compiler to build the pattern at compile time.
+constexpr size_t kBytes = 32 * 1024;
 
 constexpr std::array<uint8_t, kBytes> Pattern() {
   std::array<uint8_t, kBytes> bytes{};
