@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
 void HeadlessTest::SetUp() {
+  // A test sets the scale it runs at; a BC_SCALE of the shell running the tests is not one.
+  unsetenv("BC_SCALE");
   Headless = &InstallHeadlessBackend();
   EventLoop().SetTimerLimit(10000);
   Application->ResetTerminated();

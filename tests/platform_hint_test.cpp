@@ -1,6 +1,7 @@
 // Pop-up hints through the headless backend's pointer and virtual clock: when they show and go,
 // which text, where, and the hint window's picture.
 
+#include <algorithm>
 #include <functional>
 
 #include <BitmapControls/HintWindow.h>
@@ -240,6 +241,50 @@ TEST(HintWindow, APictureOfTheTextInTheHintColoursWithAFrame) {
       text += s.Pixel(x, y) != ColorToRGB(clInfoBk);
   EXPECT_GT(text, 10) << "the text is drawn";
   EXPECT_EQ(w.Text(), "Hint");
+}
+
+TEST(HintWindow, OnAScaledFormItIsDrawnAtTheScaleAndPlacedInLogicalPixels) {
+  // The rows of the hint's picture that hold text.
+  const auto inkRows = [](const THintWindow& w) {
+    int rows = 0;
+    for (int y = 0; y < w.Surface().Height(); ++y)
+      for (int x = 2; x < w.Surface().Width() - 2; ++x)
+        if (w.Surface().Pixel(x, y) != ColorToRGB(clInfoBk) &&
+            w.Surface().Pixel(x, y) != ColorToRGB(clWindowFrame)) {
+          ++rows;
+          break;
+        }
+    return rows;
+  };
+  THintWindow one;
+  one.Activate("Hint", {10, 10}, Rect(0, 0, 1000, 1000));
+  THintWindow two;
+  two.Activate("Hint", {10, 10}, Rect(0, 0, 1000, 1000), TDeviceScale(2));
+  EXPECT_EQ(two.BoundsRect(), one.BoundsRect());
+  const TRect b = one.BoundsRect();
+  EXPECT_EQ(two.DeviceBounds(), Bounds(2 * b.Left, 2 * b.Top, 2 * b.Width(), 2 * b.Height()));
+  EXPECT_EQ(two.Surface().Width(), 2 * b.Width());
+  EXPECT_EQ(two.Surface().Pixel(1, 1), ColorToRGB(clWindowFrame)) << "a frame two pixels wide";
+  EXPECT_NEAR(inkRows(two), 2 * inkRows(one), 3);
+}
+
+TEST_F(PlatformHint, OnAScaledFormTheHintStaysOnTheScreenInLogicalPixels) {
+  Form->SetScale(2);
+  const TPoint o = Form->ClientOrigin();
+  const TPoint at = A->FormOrigin();
+  THintWindow probe;
+  probe.Activate("Alpha", {0, 0}, Rect(0, 0, 1000, 1000));
+  const int w = probe.BoundsRect().Width();
+  // The backend's screen is in device pixels; in logical ones its right edge cuts the hint at
+  // the pointer in half.
+  const int right = std::max(o.X + at.X + 5 + w / 2, w);
+  Headless->Screen = Rect(0, 0, 2 * right, 2000);
+  MoveOnto(A, 5);
+  Advance(500);
+  ASSERT_EQ(Headless->Hints.size(), 1u);
+  const TRect b = Headless->Hints.back().Bounds;
+  EXPECT_EQ(b.Right, right) << "moved left to end at the screen's edge";
+  EXPECT_EQ(b.Top, o.Y + at.Y + 5 + THintWindow::CursorHeight);
 }
 
 }  // namespace

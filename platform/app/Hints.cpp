@@ -70,7 +70,11 @@ void TApplication::ShowHintWindow() {
   if (text.empty() || !FPointerForm) return;
   if (!FHintWindow) FHintWindow = std::make_unique<THintWindow>();
   const TPoint o = FPointerForm->ClientOrigin();
-  FHintWindow->Activate(text, {o.X + FPointerPos.X, o.Y + FPointerPos.Y}, Backend().ScreenRect());
+  // The screen as the backend gives it is in device pixels; the hint is laid out in logical ones
+  // and drawn at the scale of the form under the pointer.
+  const TDeviceScale& scale = FPointerForm->DeviceScale();
+  FHintWindow->Activate(text, {o.X + FPointerPos.X, o.Y + FPointerPos.Y},
+                        scale.CoverToLogical(Backend().ScreenRect()), scale);
   FHintShown = true;
   Backend().ShowHintWindow(*FHintWindow);
   StartHintTimer(FHintHidePause);

@@ -41,7 +41,7 @@ class TBackend {
   // The scale of the display that the form's window is on (or will open on): its density over
   // 96 dots per inch.
   virtual double DisplayScale(const TCustomForm&) { return 1.0; }
-  // The part of the screen that windows may take, in screen coordinates.
+  // The part of the screen that windows may take, in screen coordinates (device pixels).
   virtual TRect ScreenRect() { return Rect(0, 0, 1024, 768); }
   // Shows the pop-up hint in a window of its own that takes no focus, instead of the one shown;
   // the hint window lives until HideHintWindow.

@@ -10,8 +10,10 @@ constexpr int kPadX = 3;
 constexpr int kPadY = 1;
 }  // namespace
 
-void THintWindow::Activate(const std::string& text, TPoint pointer, const TRect& screen) {
+void THintWindow::Activate(const std::string& text, TPoint pointer, const TRect& screen,
+                           const TDeviceScale& scale) {
   FText = text;
+  FScale = scale;
   TCanvas measure;
   measure.Font = Font;
   const int w = measure.TextWidth(text) + 2 * (kPadX + 1);
@@ -22,8 +24,14 @@ void THintWindow::Activate(const std::string& text, TPoint pointer, const TRect&
   x = std::max(x, screen.Left);
   y = std::max(y, screen.Top);
   FBounds = Bounds(x, y, w, h);
-  FSurface = TSurface::Create(w, h, Color);
+  FSurface = TSurface::Create(scale.ToDevice(w), scale.ToDevice(h), Color);
+  FSurface.SetScale(scale);
   Paint();
+}
+
+TRect THintWindow::DeviceBounds() const {
+  return Bounds(FScale.ToDevice(FBounds.Left), FScale.ToDevice(FBounds.Top), FSurface.Width(),
+                FSurface.Height());
 }
 
 void THintWindow::Paint() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <BitmapControls/Canvas.h>
+#include <BitmapControls/DeviceScale.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/Types.h>
 
@@ -20,11 +21,15 @@ class THintWindow {
   static constexpr int CursorHeight = 20;
 
   // Lays the text out below and to the right of the pointer's point, moved inside screen where
-  // it would not fit (above the pointer when there is no room below), and paints it.
-  void Activate(const std::string& text, TPoint pointer, const TRect& screen);
+  // it would not fit (above the pointer when there is no room below), and paints it at the
+  // scale of the form under the pointer. Places and sizes are logical.
+  void Activate(const std::string& text, TPoint pointer, const TRect& screen,
+                const TDeviceScale& scale = {});
   const std::string& Text() const { return FText; }
-  // Where the window lies on the screen.
+  // Where the window lies on the screen; and the same in device pixels, as its window and its
+  // surface are.
   const TRect& BoundsRect() const { return FBounds; }
+  TRect DeviceBounds() const;
   const TSurface& Surface() const { return FSurface; }
 
   TColor Color = clInfoBk;
@@ -35,6 +40,7 @@ class THintWindow {
   void Paint();
   std::string FText;
   TRect FBounds;
+  TDeviceScale FScale;
   TSurface FSurface;
 };
 

@@ -295,10 +295,14 @@ void TBitmap::DrawPart(TCanvas& canvas, const TRect& dest, const TRect& from, TC
   if (FSurface.Empty()) return;
   const bool blend = FAlphaFormat == afDefined;
   const TDeviceScale& scale = canvas.Scale();
+  if (scale.Unit()) {
+    canvas.BlitFrom(FSurface, from, dest, key, blend);
+    return;
+  }
   const TRect device = canvas.DeviceRect(dest);
   const int64_t area = int64_t{device.Width()} * device.Height();
-  // At scale 1, unscaled, blended or partly outside the bitmap: drawn as it is, every time.
-  if (scale.Unit() || blend || device.IsEmpty() || area > kMaxRenditionPixels ||
+  // Unscaled, blended or partly outside the bitmap: drawn as it is, every time.
+  if (blend || device.IsEmpty() || area > kMaxRenditionPixels ||
       (device.Width() == from.Width() && device.Height() == from.Height()) ||
       !FSurface.BoundsRect().Contains(from) || from.IsEmpty()) {
     canvas.BlitFrom(FSurface, from, dest, key, blend);

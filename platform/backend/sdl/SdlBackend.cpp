@@ -455,7 +455,7 @@ TRect TSdlBackend::ScreenRect() {
 
 void TSdlBackend::ShowHintWindow(const THintWindow& hint) {
   HideHintWindow();
-  const TRect b = hint.BoundsRect();
+  const TRect b = hint.DeviceBounds();
   // The hint must not take the focus from the form under the pointer.
   SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
   FHintWindow = SDL_CreateWindow("", b.Left, b.Top, b.Width(), b.Height(),
