@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/Bitmap.h>
 #include <BitmapControls/FilePages.h>
 #include <BitmapControls/Streaming.h>
 
@@ -39,6 +40,23 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   LoadDescription(Unit1FormText);
   // The compiled-in description is read once; its half a megabyte need not stay resident.
   ReleaseFilePages(Unit1FormText, std::strlen(Unit1FormText));
+}
+
+void TForm1::ScaleChanged() {
+  if (FVariantsTaken || Scale() <= 1) return;
+  FVariantsTaken = true;
+  for (size_t i = 0; i < Unit1VariantCount; ++i) {
+    const TPictureVariantBytes& v = Unit1Variants[i];
+    TPicture* picture = nullptr;
+    if (auto* image = dynamic_cast<TImageAni*>(FindComponent(v.Object)))
+      picture = image->Picture();
+    else if (auto* panel = dynamic_cast<TPanelBmp*>(FindComponent(v.Object)))
+      picture = panel->Picture();
+    if (!picture) continue;
+    TBitmap variant;
+    variant.LoadFromBytes(TBinary(v.Bytes, v.Bytes + v.Size));
+    picture->SetVariant(v.Density, &variant);
+  }
 }
 
 void TForm1::FormCreate(TObject*) {

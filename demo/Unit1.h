@@ -32,10 +32,27 @@ class TForm1 : public bc::TForm {
   void BtnClick(bc::TObject* Sender);
   void BtnLeave(bc::TObject* Sender);
   void BtnEnter(bc::TObject* Sender);
+
+ protected:
+  // Above scale 1 the pictures take their variants, once.
+  void ScaleChanged() override;
+
+ private:
+  bool FVariantsTaken = false;
 };
 
 extern TForm1* Form1;
 // The form's description as the program carries it.
 extern const char* const Unit1FormText;
+// The variants of the description's pictures, drawn at higher densities, which the program
+// carries beside it: Object names the component whose picture each belongs to.
+struct TPictureVariantBytes {
+  const char* Object;
+  int Density;
+  const unsigned char* Bytes;
+  size_t Size;
+};
+extern const TPictureVariantBytes Unit1Variants[];
+extern const size_t Unit1VariantCount;
 // Makes the classes of the description known to the form reader.
 void RegisterUnit1Classes();

@@ -198,13 +198,17 @@ TEST_F(DemoForm, EveryPublishedHandlerCanBeNamedByADescription) {
   EXPECT_EQ(Form1->PanelHint->Caption(), "Scene");
 }
 
-TEST_F(DemoForm, EveryPictureCarriesItsVariantDrawnAtTwice) {
+TEST_F(DemoForm, AboveScaleOneEveryPictureTakesItsVariantDrawnAtTwice) {
   const std::pair<const char*, TPicture*> pictures[] = {
       {"PanelBmp1", Form1->PanelBmp1->Picture()}, {"BtnAni1", Form1->BtnAni1->Picture()},
       {"BtnAni2", Form1->BtnAni2->Picture()},     {"BtnAni3", Form1->BtnAni3->Picture()},
       {"PnlPrim", Form1->PnlPrim->Picture()},     {"BtnAni6", Form1->BtnAni6->Picture()},
       {"BtnAni4", Form1->BtnAni4->Picture()},     {"BtnAni5", Form1->BtnAni5->Picture()},
   };
+  // At scale 1 the variants are neither read nor kept.
+  for (const auto& [name, picture] : pictures)
+    EXPECT_EQ(picture->VariantCount(), 0) << name;
+  Form1->SetScale(2);
   for (const auto& [name, picture] : pictures) {
     SCOPED_TRACE(name);
     ASSERT_EQ(picture->VariantCount(), 1);

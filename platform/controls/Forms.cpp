@@ -174,6 +174,10 @@ void TCustomForm::ChooseScale() {
                                          : FDisplayScale);
   if (scale == FScale) return;
   FScale = scale;
+  // ScaleChanged may destroy the form.
+  const TComponentRef self(this);
+  ScaleChanged();
+  if (!self) return;
   // Every pixel is drawn again at the new density; the logical bounds stay.
   ResizeSurface();
   if (FShownOnBackend) Backend().FormChanged(*this);

@@ -170,6 +170,10 @@ class TCustomForm : public TWinControl {
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
 
+ protected:
+  // After the scale changed, before the form is painted at it.
+  virtual void ScaleChanged() {}
+
  private:
   void ResizeSurface();
   // The scale that the program, the environment or the display asks for, taken when it differs.
