@@ -300,8 +300,14 @@ void TImageAni::Paint() {
   const TRect part = shown.Offset(-source.Left, -source.Top);
   // On a dense screen a variant may show instead: the same part, density times as many pixels,
   // drawn into the same logical rectangle.
-  const TPictureVariant look = DrawingFor(*FPicture, canvas->Scale().Factor());
-  const TRect from = look.Part(shown);
+  // At scale 1 that is always the strip itself, and asking would cost every paint.
+  TBitmap* drawn = bitmap;
+  TRect from = shown;
+  if (!canvas->Scale().Unit()) {
+    const TPictureVariant look = DrawingFor(*FPicture, canvas->Scale().Factor());
+    drawn = look.Bitmap();
+    from = look.Part(shown);
+  }
   if (from.IsEmpty()) return;
   // The part's share of the stretched cell.
   const auto stretched = [&] {
@@ -321,22 +327,22 @@ void TImageAni::Paint() {
     // colour, as the copy below does.
     TColor key = clNone;
     if ((FStretch || FTransparent) && FPicture->Graphic()->Transparent())
-      key = look.Bitmap()->Canvas()->Pixels(from.Left, from.Bottom - 1);
-    look.Bitmap()->DrawPart(*canvas, FStretch ? stretched() : part, from, key);
+      key = drawn->Canvas()->Pixels(from.Left, from.Bottom - 1);
+    drawn->DrawPart(*canvas, FStretch ? stretched() : part, from, key);
     return;
   }
 
   if (FStretch || FTransparent) {
     // A fresh copy of the part at every paint, freed also when drawing fails.
     TPicture frame;
-    ExtractPart(&frame, Rect(0, 0, from.Width(), from.Height()), look.Bitmap(),
+    ExtractPart(&frame, Rect(0, 0, from.Width(), from.Height()), drawn,
                 FPicture->Graphic()->Transparent(), from);
     canvas->StretchDraw(FStretch ? stretched() : part, frame.Graphic());
   } else {
-    if (look.Bitmap()->HasAlpha())
-      canvas->BlendRect(part, *look.Bitmap()->Canvas(), from);
+    if (drawn->HasAlpha())
+      canvas->BlendRect(part, *drawn->Canvas(), from);
     else
-      canvas->CopyRect(part, *look.Bitmap()->Canvas(), from);
+      canvas->CopyRect(part, *drawn->Canvas(), from);
   }
 }
 
@@ -345,7 +351,7 @@ void TImageAni::Paint() {
 bool TImageAni::PointOnImage(int32_t X, int32_t Y) {
   if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return false;
   // On a dense screen a variant shows: the pixel in the middle of the point's block of it.
-  const TCustomForm* form = GetParentForm(this);
+  const TCustomForm* form = FPicture->VariantCount() > 0 ? GetParentForm(this) : nullptr;
   if (const TPictureVariant v = FPicture->VariantFor(form ? form->Scale() : 1.0); v.Density > 1)
     if (TBitmap* drawing = v.Bitmap()) {
       const int x = X * v.Density + v.Density / 2, y = Y * v.Density + v.Density / 2;

@@ -84,7 +84,9 @@ void TImage::Paint() {
   PaintDesignOutline(*canvas);
   const TScopedValue drawing(FDrawing, true);
   // The drawing of the density nearest the form's scale, into the same logical rectangle.
-  canvas->StretchDraw(DestRect(), FPicture->VariantFor(canvas->Scale().Factor()).Graphic);
+  canvas->StretchDraw(DestRect(), canvas->Scale().Unit()
+                                      ? FPicture->Graphic()
+                                      : FPicture->VariantFor(canvas->Scale().Factor()).Graphic);
 }
 
 const TPropList& TImage::ClassProperties() {
