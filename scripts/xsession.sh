@@ -92,6 +92,22 @@ x_session_stop() {
   fi
 }
 
+# For a test: an empty work folder for its captures and logs, the session stopped on the way out,
+# and `fail MESSAGE` (which names the folder) and `step MESSAGE`.
+x_test_begin() {
+  X_TEST_WORK=$1
+  rm -rf "$X_TEST_WORK"
+  mkdir -p "$X_TEST_WORK"
+  trap x_session_stop EXIT
+  trap "exit 1" INT TERM
+}
+fail() {
+  echo "FAIL: $*" >&2
+  echo "captures and logs are in $X_TEST_WORK" >&2
+  exit 1
+}
+step() { echo "-- $*"; }
+
 # Moves the pointer to a point of the window's client area.
 pointer_to() {
   xdotool mousemove --window "$WINDOW" "$1" "$2"

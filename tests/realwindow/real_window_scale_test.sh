@@ -16,17 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 x_session_tools_present || exit 77
 
-rm -rf "$work"
-mkdir -p "$work"
-trap x_session_stop EXIT
-trap "exit 1" INT TERM
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "captures and logs are in $work" >&2
-  exit 1
-}
-step() { echo "-- $*"; }
+x_test_begin "$work"
 
 # The form's logical rectangles (x y w h) and points, and the same on the device at scale 2.
 LABEL1="30 2 200 13"

@@ -17,17 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 x_session_tools_present || exit 77
 
-rm -rf "$work"
-mkdir -p "$work"
-trap x_session_stop EXIT
-trap "exit 1" INT TERM
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "captures and logs are in $work" >&2
-  exit 1
-}
-step() { echo "-- $*"; }
+x_test_begin "$work"
 
 # Client-area rectangles (x y w h) of the parts the test looks at.
 BTN1="30 30 40 35"        # BtnAni1 on PanelBmp1
