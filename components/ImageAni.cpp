@@ -348,6 +348,21 @@ void TImageAni::Paint() {
 
 // ---- Hit test, canvas, palette, progress ----
 
+namespace {
+
+// Where less than half shows, the point is off the image: a soft edge is not the button.
+bool MostlyClear(const TBitmap& bitmap, int x, int y) {
+  if (!bitmap.HasAlpha()) return false;
+  const int alpha = bitmap.Alpha(x, y);
+  return alpha >= 0 && alpha < 128;
+}
+
+bool IsKeyColour(TColor pixel, TColor key) {
+  return pixel != CLR_INVALID && key != clNone && (pixel & 0xFFFFFF) == (key & 0xFFFFFF);
+}
+
+}  // namespace
+
 bool TImageAni::PointOnImage(int32_t X, int32_t Y) {
   if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return false;
   // On a dense screen a variant shows: the pixel in the middle of the point's block of it.
@@ -355,31 +370,20 @@ bool TImageAni::PointOnImage(int32_t X, int32_t Y) {
   if (const TPictureVariant v = FPicture->VariantFor(form ? form->Scale() : 1.0); v.Density > 1)
     if (TBitmap* drawing = v.Bitmap()) {
       const int x = X * v.Density + v.Density / 2, y = Y * v.Density + v.Density / 2;
-      if (drawing->HasAlpha()) {
-        const int alpha = drawing->Alpha(x, y);
-        if (alpha >= 0 && alpha < 128) return false;
-      }
-      if (!FTransparent) return true;
-      const TColor pixel = drawing->Canvas()->Pixels(x, y);
-      const TColor transparent = drawing->TransparentColor();
-      return pixel == CLR_INVALID || (pixel & 0xFFFFFF) != (transparent & 0xFFFFFF);
+      if (MostlyClear(*drawing, x, y)) return false;
+      return !FTransparent ||
+             !IsKeyColour(drawing->Canvas()->Pixels(x, y), drawing->TransparentColor());
     }
-  // Where less than half shows, the point is off the image: a soft edge is not the button.
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(FPicture->Graphic());
-      bitmap && bitmap->HasAlpha()) {
-    const int alpha = bitmap->Alpha(X, Y);
-    if (alpha >= 0 && alpha < 128) return false;
-  }
+      bitmap && MostlyClear(*bitmap, X, Y))
+    return false;
   if (!FTransparent) return true;
   // Control coordinates are strip coordinates: the sample lies in frame 0's cell. Making the
   // canvas may resize the image, whose OnResize may destroy it.
   const TComponentRef self(this);
   TCanvas* canvas = GetCanvas();
   if (!self) return false;
-  const TColor pixel = canvas->Pixels(X, Y);
-  const TColor transparent = TransparentColor();
-  if (pixel == CLR_INVALID || transparent == clNone) return true;
-  return (pixel & 0xFFFFFF) != (transparent & 0xFFFFFF);
+  return !IsKeyColour(canvas->Pixels(X, Y), TransparentColor());
 }
 
 TCanvas* TImageAni::GetCanvas() {

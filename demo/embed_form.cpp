@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include <BitmapControls/ByteOrder.h>
 #include <BitmapControls/FormText.h>
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/PictureVariant.h>
@@ -35,9 +36,7 @@ bool ReadAll(const std::string& path, uint64_t maxBytes, std::string& out) {
 }
 
 void AppendFile(TBinary& data, const std::string& file) {
-  const auto n = static_cast<uint32_t>(file.size());
-  for (int i = 0; i < 4; ++i)
-    data.push_back(static_cast<uint8_t>(n >> (8 * i)));
+  AppendLe32(data, static_cast<uint32_t>(file.size()));
   data.insert(data.end(), file.begin(), file.end());
 }
 

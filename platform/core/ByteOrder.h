@@ -1,6 +1,6 @@
 #pragma once
-// Little-endian fields of file headers (bitmaps, icons, metafiles). The caller has checked that
-// the bytes are there.
+// Little-endian fields of file headers (bitmaps, icons, metafiles) and of picture data. A reader's
+// caller has checked that the bytes are there.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,11 @@ inline uint16_t Le16(const TBinary& b, size_t at) {
 }
 inline uint32_t Le32(const TBinary& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+}
+
+inline void AppendLe32(TBinary& b, uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    b.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 }  // namespace bc

@@ -132,8 +132,7 @@ void TBitmap::Replace(TSurface surface, bool monochrome) {
   FMonochrome = monochrome;
   FCanvas.Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
   // What was scaled from the old pixels goes with them.
-  FRenditions.clear();
-  FRenditionPixels = 0;
+  ForgetRenditions();
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -316,10 +315,7 @@ void TBitmap::DrawPart(TCanvas& canvas, const TRect& dest, const TRect& from, TC
       break;
     }
   if (!found) {
-    if (FRenditionPixels + area > kMaxRenditionPixels) {
-      FRenditions.clear();
-      FRenditionPixels = 0;
-    }
+    if (FRenditionPixels + area > kMaxRenditionPixels) ForgetRenditions();
     // Where nothing is drawn the key's colour stays, and the unscaled copy leaves it out too.
     TSurface pixels = ScaledPixels(FSurface, from, device.Width(), device.Height(), scale,
                                    key != clNone ? key : clBlack, key);

@@ -81,9 +81,12 @@ class TBitmap : public TGraphic {
   void CanvasChanged() { Touched(); }
   // A change of the pixels or of how they are drawn: what DrawPart kept goes.
   void Touched() {
+    ForgetRenditions();
+    Changed();
+  }
+  void ForgetRenditions() {
     FRenditions.clear();
     FRenditionPixels = 0;
-    Changed();
   }
   // The scaled pixels DrawPart keeps: a part of the bitmap at a size, with or without a key.
   struct TRendition {

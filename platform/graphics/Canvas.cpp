@@ -254,6 +254,17 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
   }
 }
 
+// At scale 1 always by nearest pixels; on a scaled surface a whole multiple shows each pixel as
+// a block, and any other size (a fractional scale, a variant of another density) is filtered.
+void Stretch(SDL_Surface* src, const TRect& s, SDL_Surface* dst, const TRect& d,
+             const TRect& visible, bool keyed, uint32_t key, bool blend,
+             const TDeviceScale& scale) {
+  if (!scale.Unit() && (d.Width() % s.Width() != 0 || d.Height() % s.Height() != 0))
+    StretchSmooth(src, s, dst, d, visible, keyed, key, blend);
+  else
+    StretchNearest(src, s, dst, d, visible, keyed, key, blend);
+}
+
 // An unscaled copy between two surfaces of our format, leaving out the pixels of the key when
 // keyed. SDL's own copy writes past the cache, which makes small blits slow and a read of the
 // copy slower still, and its keyed blit prepares its blit map again whenever the key changes.
@@ -330,15 +341,7 @@ void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect
     // scaling that part again, so a partial repaint would not match a full one.
     const TRect visible = target.Intersection(clip);
     if (visible.IsEmpty()) return;
-    // At scale 1 as always; on a scaled surface a whole multiple shows each pixel as a block,
-    // any other size (a fractional scale, a variant of another density) is filtered.
-    const bool smooth =
-        scaled && !FScale.Unit() &&
-        (target.Width() % srcRect.Width() != 0 || target.Height() % srcRect.Height() != 0);
-    if (smooth)
-      StretchSmooth(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);
-    else
-      StretchNearest(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend);
+    Stretch(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend, FScale);
     Changed();
     return;
   }
@@ -374,12 +377,7 @@ TSurface ScaledPixels(const TSurface& src, const TRect& srcRect, int w, int h,
   const TRect all = Rect(0, 0, w, h);
   const bool keyed = key != clNone;
   const uint32_t k = TSurface::MapColor(key & 0xFFFFFF) & 0xFFFFFFu;
-  // The choice BlitFrom makes for these sizes on a surface of this scale.
-  const bool smooth = !scale.Unit() && (w % srcRect.Width() != 0 || h % srcRect.Height() != 0);
-  if (smooth)
-    StretchSmooth(from, srcRect, to, all, all, keyed, k, false);
-  else
-    StretchNearest(from, srcRect, to, all, all, keyed, k, false);
+  Stretch(from, srcRect, to, all, all, keyed, k, false, scale);
   return out;
 }
 

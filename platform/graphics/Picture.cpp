@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <BitmapControls/Bitmap.h>
+#include <BitmapControls/ByteOrder.h>
 #include <BitmapControls/Icon.h>
 #include <BitmapControls/PngImage.h>
 #include <BitmapControls/SysUtils.h>
@@ -161,9 +162,7 @@ TBinary TPicture::Data() const {
   out.push_back(static_cast<uint8_t>(name.size()));
   out.insert(out.end(), name.begin(), name.end());
   const auto append = [&out](const TBinary& bytes) {
-    const auto n = static_cast<uint32_t>(bytes.size());
-    for (int i = 0; i < 4; ++i)
-      out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    AppendLe32(out, static_cast<uint32_t>(bytes.size()));
     out.insert(out.end(), bytes.begin(), bytes.end());
   };
   append(FGraphic->SaveToBytes());
@@ -189,9 +188,7 @@ void TPicture::SetData(const TBinary& data) {
   size_t at = nameEnd;
   const auto block = [&]() -> TBinary {
     if (data.size() - at < 4) throw broken();
-    uint32_t count = 0;
-    for (int i = 0; i < 4; ++i)
-      count |= uint32_t{data[at + i]} << (8 * i);
+    const uint32_t count = Le32(data, at);
     at += 4;
     if (count > data.size() - at) throw broken();
     const auto from = data.begin() + static_cast<ptrdiff_t>(at);
