@@ -25,6 +25,8 @@ install(TARGETS ${BC_LIBRARIES}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(TARGETS bcstrip RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The desktop backend's accessibility module, loaded where an accessibility bus runs.
+install(TARGETS platform_atk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 get_property(BITMAPCONTROLS_HEADERS GLOBAL PROPERTY BC_PUBLIC_HEADERS)
 install(FILES ${BITMAPCONTROLS_HEADERS} DESTINATION ${BITMAPCONTROLS_INCLUDE_DIR})
@@ -48,13 +50,13 @@ install(FILES
   DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
 
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
-# No public header includes SDL.
+# No public header includes SDL. ATK is the accessibility module's alone, which links it itself.
 if(BUILD_SHARED_LIBS)
-  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf fontconfig atk-bridge-2.0 atk")
+  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf fontconfig")
   set(BC_PC_REQUIRES "")
 else()
   set(BC_PC_REQUIRES_PRIVATE "")
-  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf fontconfig atk-bridge-2.0 atk")
+  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf fontconfig")
 endif()
 file(RELATIVE_PATH BC_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
 string(REGEX REPLACE "/$" "" BC_PC_TO_PREFIX ${BC_PC_TO_PREFIX})

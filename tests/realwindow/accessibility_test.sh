@@ -86,4 +86,14 @@ NO_AT_BRIDGE=1 x_session_start_demo "$demo" "$work/demo-off.log" || fail "the pr
 x_session_stop_demo
 [ "$DEMO_STATUS" = 0 ] ||
   fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo-off.log")"
+echo "-- no accessibility module: one line says so, the program runs on off the bus"
+BC_ATK_MODULE=$work/no-such-module.so x_session_start_demo "$demo" "$work/demo-no-module.log" ||
+  fail "the program did not start without its accessibility module"
+"$python" "$here/accessibility_check.py" --absent || fail "the program is on the bus without its module"
+x_session_stop_demo
+[ "$DEMO_STATUS" = 0 ] ||
+  fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo-no-module.log")"
+said=$(grep -c "accessibility bus is not served: .*no-such-module.so" "$work/demo-no-module.log")
+[ "$said" = 1 ] ||
+  fail "not one line on the missing module: $(cat "$work/demo-no-module.log")"
 echo "PASS"

@@ -1,9 +1,9 @@
-// Starting ATK's bridge only where an accessibility bus runs, and serving it from the backend's
-// wait: one poll over the display's connection and GLib's file descriptors, with GLib's own
-// timeout, so that an idle program sleeps until the display or the bus has something.
+// Looking for an accessibility bus, and where one runs, loading the accessibility module that
+// serves it (AtkModule.h) and answering its questions about the controls.
 
 #include <BitmapControls/AtkBridge.h>
 // Before the X headers, whose macros (None, KeyPress, ...) would spoil names of ours.
+#include <BitmapControls/Application.h>
 #include <BitmapControls/Forms.h>
 
 #include <SDL.h>
@@ -11,13 +11,13 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #endif
-#include <atk-bridge.h>
 #include <dlfcn.h>
-#include <poll.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace bc {
 
@@ -80,83 +80,104 @@ int BusDisplayFd(SDL_Window* window) {
 #endif
 }
 
+std::string Folder(const std::string& file) {
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+// Where the module may be, first found first: beside the library that holds this code (a shared
+// build, installed or not), beside the program, in the build tree that made this code, where the
+// package installs it, and by name where the dynamic loader looks.
+std::vector<std::string> ModuleCandidates() {
+  std::vector<std::string> paths;
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ModuleCandidates), &info) && info.dli_fname &&
+      info.dli_fname[0] == '/')
+    paths.push_back(Folder(info.dli_fname) + kAtkModuleName);
+  char program[4096];
+  const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+  if (n > 0) paths.push_back(Folder(std::string(program, static_cast<size_t>(n))) + kAtkModuleName);
+  paths.push_back(BC_ATK_MODULE_BUILT);
+  paths.push_back(BC_ATK_MODULE_INSTALLED);
+  paths.push_back(kAtkModuleName);
+  return paths;
+}
+
+#define BC_STRING(x) BC_STRING_OF(x)
+#define BC_STRING_OF(x) #x
+
+// The module's entry point from the file, or null with the reason.
+TAtkModuleStart Open(const std::string& path, std::string& problem) {
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    problem = dlerror();
+    return nullptr;
+  }
+  if (auto start = reinterpret_cast<TAtkModuleStart>(dlsym(module, BC_STRING(BC_ATK_MODULE_ENTRY))))
+    return start;
+  problem = path + " is the module of another build";
+  dlclose(module);
+  return nullptr;
+}
+
+// The module's entry point; null, with the reason said once on standard error, when no module
+// of this build can be loaded. Kept loaded for the program's life: GObject's types cannot go.
+// BC_ATK_MODULE names the one file to load instead.
+TAtkModuleStart LoadModule() {
+  std::string problem;
+  TAtkModuleStart start = nullptr;
+  if (const char* given = std::getenv("BC_ATK_MODULE"); given && *given) {
+    start = Open(given, problem);
+  } else {
+    std::string looked, failed;
+    for (const std::string& path : ModuleCandidates()) {
+      const bool named = path.find('/') == std::string::npos;
+      // A file that is not there is only the next place to look; one that is there and fails
+      // is what went wrong.
+      if (!named && access(path.c_str(), F_OK) != 0) {
+        looked += (looked.empty() ? "" : ", ") + Folder(path);
+        continue;
+      }
+      if ((start = Open(path, failed))) break;
+      if (!named && problem.empty()) problem = failed;
+    }
+    if (!start && problem.empty())
+      problem = std::string(kAtkModuleName) + " is not in " + looked +
+                " nor on the loader's path (BC_ATK_MODULE names the file)";
+  }
+  if (!start) std::fprintf(stderr, "the accessibility bus is not served: %s\n", problem.c_str());
+  return start;
+}
+
 }  // namespace
 
 std::unique_ptr<TAtkBridge> TAtkBridge::Start(SDL_Window* window) {
   if (EnvIs("NO_AT_BRIDGE", "1")) return nullptr;
   const int fd = BusDisplayFd(window);
   if (fd < 0) return nullptr;
-  std::unique_ptr<TAtkBridge> bridge(new TAtkBridge(fd));
-  bridge->FTree = std::make_unique<TAtkTree>(*bridge);
-  // The bridge serves the bus from GLib's default context, which this thread alone runs.
-  if (!g_main_context_acquire(nullptr) || atk_bridge_adaptor_init(nullptr, nullptr) != 0)
-    return nullptr;
+  static const TAtkModuleStart start = LoadModule();
+  if (!start) return nullptr;
+  std::unique_ptr<TAtkBridge> bridge(new TAtkBridge());
+  bridge->FModule.reset(start(*bridge, fd));
+  if (!bridge->FModule) return nullptr;
   return bridge;
 }
 
-TAtkBridge::TAtkBridge(int displayFd) : FDisplayFd(displayFd) {}
-
+// The module goes first: its last signals may still ask.
 TAtkBridge::~TAtkBridge() {
-  if (FTree) {
-    atk_bridge_adaptor_cleanup();
-    FTree.reset();
-  }
-  if (g_main_context_is_owner(nullptr)) g_main_context_release(nullptr);
-}
-
-bool TAtkBridge::Wait(int timeoutMs) {
-  GMainContext* context = g_main_context_default();
-  gint priority = 0;
-  const bool ready = g_main_context_prepare(context, &priority);
-  gint glibTimeout = -1;
-  // Kept from wait to wait: an idle round allocates nothing.
-  static std::vector<GPollFD> fds(8);
-  static std::vector<pollfd> polled;
-  fds.resize(std::max<size_t>(fds.capacity(), 8));
-  for (;;) {
-    const gint n = g_main_context_query(context, priority, &glibTimeout, fds.data(),
-                                        static_cast<gint>(fds.size()));
-    if (static_cast<size_t>(n) <= fds.size()) {
-      fds.resize(static_cast<size_t>(n));
-      break;
-    }
-    fds.resize(static_cast<size_t>(n));
-  }
-  // What SDL has read already waits in its queue and in Xlib's: fetched first, as SDL's own
-  // wait does, so that the poll sleeps only when nothing is pending.
-  SDL_PumpEvents();
-  const bool pending = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-  int timeout = timeoutMs;
-  if (glibTimeout >= 0 && (timeout < 0 || glibTimeout < timeout)) timeout = glibTimeout;
-  if (ready || pending) timeout = 0;
-
-  polled.clear();
-  polled.push_back({FDisplayFd, POLLIN, 0});
-  for (const GPollFD& f : fds)
-    polled.push_back({f.fd, static_cast<short>(f.events), 0});
-  // A signal ends the poll early, which only makes the loop look again.
-  poll(polled.data(), polled.size(), timeout);
-  for (size_t i = 0; i < fds.size(); ++i)
-    fds[i].revents = static_cast<gushort>(polled[i + 1].revents);
-  if (g_main_context_check(context, priority, fds.data(), static_cast<gint>(fds.size())))
-    g_main_context_dispatch(context);
-  return (polled[0].revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+  FModule.reset();
 }
 
 void TAtkBridge::FormShown(TCustomForm& form) {
-  FTree->FormShown(form);
+  FModule->FormShown(form);
 }
 
 void TAtkBridge::FormHidden(TCustomForm& form) {
-  FTree->FormHidden(form);
+  FModule->FormHidden(form);
 }
 
 void TAtkBridge::FormActivated(const TCustomForm& form, bool active) {
-  FTree->FormActivated(form, active);
-}
-
-void TAtkBridge::Changed(const TControl& control, TAccessibleChange change) {
-  FTree->Changed(control, change);
+  FModule->FormActivated(form, active);
 }
 
 bool TAtkBridge::RunClicks() {
@@ -167,6 +188,56 @@ bool TAtkBridge::RunClicks() {
   for (TComponentRef<TControl>& c : clicks)
     if (c) c->AccessibleClick();
   return true;
+}
+
+TAccessible TAtkBridge::Describe(const TControl& control) const {
+  TAccessible info;
+  control.DescribeAccessible(info);
+  return info;
+}
+
+// The desktop's screen is in device pixels: the form's scale maps the logical extents, as it
+// places the form's window.
+TRect TAtkBridge::ScreenExtents(const TControl& control) const {
+  const TRect r = Describe(control).Extents;
+  const TCustomForm* form = GetParentForm(&control);
+  return form ? form->DeviceScale().ToDevice(r) : r;
+}
+
+TPoint TAtkBridge::WindowOrigin(const TControl& control) const {
+  const TCustomForm* form = GetParentForm(&control);
+  if (!form) return {0, 0};
+  const TRect client = form->DeviceClientBounds();
+  return {client.Left, client.Top};
+}
+
+TControl* TAtkBridge::Parent(const TControl& control) const {
+  return control.Parent();
+}
+
+std::vector<TControl*> TAtkBridge::Children(const TControl& control) const {
+  return AccessibleChildren(control);
+}
+
+bool TAtkBridge::IsForm(const TControl& control) const {
+  return dynamic_cast<const TCustomForm*>(&control) != nullptr;
+}
+
+bool TAtkBridge::Destroying(const TControl& control) const {
+  return control.ComponentState().Contains(csDestroying);
+}
+
+std::string TAtkBridge::ComponentName(const TControl& control) const {
+  return control.Name();
+}
+
+std::string TAtkBridge::ApplicationTitle() const {
+  return Application ? std::string(Application->Title) : std::string();
+}
+
+bool TAtkBridge::EventsPending() {
+  SDL_PumpEvents();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 }  // namespace bc

@@ -1,12 +1,10 @@
 // The ATK objects: one GObject type for controls, one for controls with the action "click", one
 // for the application at the root, and ATK's utility class pointed at them. Every question reads
-// the control afresh (TControl::DescribeAccessible); what was last told (states, name) is kept
-// only to know which signals a change makes.
+// the control afresh through the host (TAtkHost::Describe); what was last told (states, name) is
+// kept only to know which signals a change makes. Part of the accessibility module: controls are
+// reached through the host alone, never through the platform's own functions.
 
-#include <BitmapControls/AtkBridge.h>
-
-#include <BitmapControls/Application.h>
-#include <BitmapControls/Forms.h>
+#include <BitmapControls/AtkTree.h>
 
 #include <atk/atk.h>
 
@@ -42,17 +40,18 @@ struct TPlainClass {
 }  // namespace
 
 struct TAtkTree::TImpl {
-  TAtkBridge& Bridge;
+  TAtkHost& Host;
   AtkObject* Root = nullptr;
   std::unordered_map<const TControl*, TControlObject*> Objects;
   // The shown forms, in the order they were shown: the root's children.
-  std::vector<TCustomForm*> Forms;
+  std::vector<TControl*> Forms;
   // The form whose window has the keyboard, if any.
   const TControl* Active = nullptr;
   // Emission hooks of the bridge's listeners, by hook: the signal each is on.
   std::unordered_map<gulong, guint> Hooks;
 
-  explicit TImpl(TAtkBridge& bridge) : Bridge(bridge) {}
+  explicit TImpl(TAtkHost& host) : Host(host) {}
+  TAccessible Describe(const TControl& control) const { return Host.Describe(control); }
   AtkObject* ObjectOf(TControl& control);
   AtkObject* ParentObjectOf(const TControl& control);
   std::vector<TControl*> ChildrenOf(const TControl& control) const;
@@ -73,12 +72,6 @@ GType RootObjectType();
 
 TControlObject* AsControl(AtkObject* o) {
   return reinterpret_cast<TControlObject*>(o);
-}
-
-TAccessible Describe(const TControl& control) {
-  TAccessible info;
-  control.DescribeAccessible(info);
-  return info;
 }
 
 AtkRole RoleOf(TAccessibleRole role) {
@@ -119,15 +112,15 @@ constexpr TStateMap kStates[] = {
 
 const gchar* ControlName(AtkObject* o) {
   TControlObject* self = AsControl(o);
-  if (!self->Control) return "";
+  if (!self->Control || !gTree) return "";
   g_free(self->Name);
-  self->Name = g_strdup(Describe(*self->Control).Name.c_str());
+  self->Name = g_strdup(gTree->Describe(*self->Control).Name.c_str());
   return self->Name;
 }
 
 AtkRole ControlRole(AtkObject* o) {
   TControlObject* self = AsControl(o);
-  return self->Control ? RoleOf(Describe(*self->Control).Role) : ATK_ROLE_UNKNOWN;
+  return self->Control && gTree ? RoleOf(gTree->Describe(*self->Control).Role) : ATK_ROLE_UNKNOWN;
 }
 
 AtkObject* ControlParent(AtkObject* o) {
@@ -157,7 +150,7 @@ gint ControlIndex(AtkObject* o) {
   TControlObject* self = AsControl(o);
   if (!self->Control || !gTree) return -1;
   std::vector<TControl*> siblings;
-  if (const TWinControl* parent = self->Control->Parent())
+  if (const TControl* parent = gTree->Host.Parent(*self->Control))
     siblings = gTree->ChildrenOf(*parent);
   else
     siblings.assign(gTree->Forms.begin(), gTree->Forms.end());
@@ -168,16 +161,16 @@ gint ControlIndex(AtkObject* o) {
 AtkStateSet* ControlStates(AtkObject* o) {
   TControlObject* self = AsControl(o);
   AtkStateSet* set = atk_state_set_new();
-  if (!self->Control) {
+  if (!self->Control || !gTree) {
     atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
     return set;
   }
-  const TAccessible info = Describe(*self->Control);
+  const TAccessible info = gTree->Describe(*self->Control);
   self->States = info.States.Bits();
   for (const TStateMap& s : kStates)
     if (info.States.Contains(s.Item)) atk_state_set_add_state(set, s.Atk);
   if (info.Role == arCheckBox) atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
-  if (gTree && gTree->Active == self->Control) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
+  if (gTree->Active == self->Control) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
   return set;
 }
 
@@ -201,27 +194,18 @@ void ControlClassInit(gpointer klass, gpointer) {
 
 // --- AtkComponent: extents ---
 
-// The desktop's screen is in device pixels: the form's scale maps the logical extents, as it
-// places the form's window.
-TRect ScreenExtents(const TControl& control) {
-  const TRect r = Describe(control).Extents;
-  const TCustomForm* form = GetParentForm(&control);
-  return form ? form->DeviceScale().ToDevice(r) : r;
-}
-
+// The desktop's screen is in device pixels, as the host gives the extents.
 void ControlExtents(AtkComponent* c, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords) {
   TControlObject* self = AsControl(ATK_OBJECT(c));
+  const TControl* control = gTree ? self->Control : nullptr;
   TRect r;
-  if (self->Control) r = ScreenExtents(*self->Control);
+  if (control) r = gTree->Host.ScreenExtents(*control);
   TPoint origin{0, 0};
-  if (self->Control && coords == ATK_XY_WINDOW) {
-    if (const TCustomForm* form = GetParentForm(self->Control)) {
-      const TRect client = form->DeviceClientBounds();
-      origin = {client.Left, client.Top};
-    }
-  } else if (self->Control && coords == ATK_XY_PARENT) {
-    if (const TWinControl* parent = self->Control->Parent()) {
-      const TRect p = ScreenExtents(*parent);
+  if (control && coords == ATK_XY_WINDOW) {
+    origin = gTree->Host.WindowOrigin(*control);
+  } else if (control && coords == ATK_XY_PARENT) {
+    if (const TControl* parent = gTree->Host.Parent(*control)) {
+      const TRect p = gTree->Host.ScreenExtents(*parent);
       origin = {p.Left, p.Top};
     }
   }
@@ -244,9 +228,9 @@ gint ActionCount(AtkAction* a) {
 gboolean ActionDo(AtkAction* a, gint i) {
   TControlObject* self = AsControl(ATK_OBJECT(a));
   if (i != 0 || !self->Control || !gTree) return FALSE;
-  const TAccessible info = Describe(*self->Control);
+  const TAccessible info = gTree->Describe(*self->Control);
   if (!info.Clickable || !info.States.Contains(asEnabled)) return FALSE;
-  gTree->Bridge.AskClick(*self->Control);
+  gTree->Host.AskClick(*self->Control);
   return TRUE;
 }
 
@@ -300,7 +284,7 @@ GType FrameObjectType() {
 const gchar* RootName(AtkObject* o) {
   auto* self = reinterpret_cast<TRootObject*>(o);
   g_free(self->Name);
-  self->Name = g_strdup(Application ? Application->Title.c_str() : "");
+  self->Name = g_strdup(gTree ? gTree->Host.ApplicationTitle().c_str() : "");
   return self->Name;
 }
 
@@ -421,8 +405,8 @@ void EmitNameChange(AtkObject* object, const char* old, const char* now) {
   g_value_unset(&values.new_value);
 }
 
-bool Inside(const TControl* control, const TControl& ancestor) {
-  for (const TControl* c = control; c; c = c->Parent())
+bool Inside(const TAtkHost& host, const TControl* control, const TControl& ancestor) {
+  for (const TControl* c = control; c; c = host.Parent(*c))
     if (c == &ancestor) return true;
   return false;
 }
@@ -443,19 +427,19 @@ AtkObject* TAtkTree::TImpl::ObjectOf(TControl& control) {
   object->Name = g_strdup(info.Name.c_str());
   atk_object_initialize(ATK_OBJECT(object), nullptr);
   // The component's name says which control it is, for scripts and tests.
-  if (!control.Name().empty())
-    atk_object_set_accessible_id(ATK_OBJECT(object), control.Name().c_str());
+  if (const std::string name = Host.ComponentName(control); !name.empty())
+    atk_object_set_accessible_id(ATK_OBJECT(object), name.c_str());
   Objects[&control] = object;
   return ATK_OBJECT(object);
 }
 
 AtkObject* TAtkTree::TImpl::ParentObjectOf(const TControl& control) {
-  if (TWinControl* parent = control.Parent()) return ObjectOf(*parent);
-  return dynamic_cast<const TCustomForm*>(&control) ? Root : nullptr;
+  if (TControl* parent = Host.Parent(control)) return ObjectOf(*parent);
+  return Host.IsForm(control) ? Root : nullptr;
 }
 
 std::vector<TControl*> TAtkTree::TImpl::ChildrenOf(const TControl& control) const {
-  return AccessibleChildren(control);
+  return Host.Children(control);
 }
 
 // Reads the control's states and name again; when told, signals what changed since last told.
@@ -492,16 +476,16 @@ void TAtkTree::TImpl::Forget(const TControl& control) {
   // A control destroyed with its parent leaves with it: only the parent's removal is told, and
   // nothing asks a control that is half destroyed.
   AtkObject* parent = object->KnownParent;
-  const bool parentStays = (parent == Root && shownForm) ||
-                           (parent && parent != Root && AsControl(parent)->Control &&
-                            !AsControl(parent)->Control->ComponentState().Contains(csDestroying));
+  const bool parentStays =
+      (parent == Root && shownForm) || (parent && parent != Root && AsControl(parent)->Control &&
+                                        !Host.Destroying(*AsControl(parent)->Control));
   if (parentStays)
     g_signal_emit_by_name(parent, "children-changed::remove", std::max(object->KnownIndex, 0), atk);
   atk_object_notify_state_change(atk, ATK_STATE_DEFUNCT, TRUE);
   g_object_unref(object);
 }
 
-TAtkTree::TAtkTree(TAtkBridge& bridge) : F(std::make_unique<TImpl>(bridge)) {
+TAtkTree::TAtkTree(TAtkHost& host) : F(std::make_unique<TImpl>(host)) {
   gTree = F.get();
   InstallUtil();
   // Registered before the bridge names the signals it listens to (AtkWindow's among them).
@@ -524,7 +508,7 @@ TAtkTree::~TAtkTree() {
   gTree = nullptr;
 }
 
-void TAtkTree::FormShown(TCustomForm& form) {
+void TAtkTree::FormShown(TControl& form) {
   if (std::find(F->Forms.begin(), F->Forms.end(), &form) != F->Forms.end()) return;
   F->Forms.push_back(&form);
   AtkObject* object = F->ObjectOf(form);
@@ -533,9 +517,9 @@ void TAtkTree::FormShown(TCustomForm& form) {
   g_signal_emit_by_name(F->Root, "children-changed::add", AsControl(object)->KnownIndex, object);
 }
 
-void TAtkTree::FormActivated(const TCustomForm& form, bool active) {
+void TAtkTree::FormActivated(const TControl& form, bool active) {
   if ((F->Active == &form) == active) return;
-  if (active && F->Active) FormActivated(*static_cast<const TCustomForm*>(F->Active), false);
+  if (active && F->Active) FormActivated(*F->Active, false);
   F->Active = active ? &form : nullptr;
   auto it = F->Objects.find(&form);
   if (it == F->Objects.end()) return;
@@ -544,7 +528,7 @@ void TAtkTree::FormActivated(const TCustomForm& form, bool active) {
   g_signal_emit_by_name(object, active ? "activate" : "deactivate");
 }
 
-void TAtkTree::FormHidden(TCustomForm& form) {
+void TAtkTree::FormHidden(TControl& form) {
   if (F->Active == &form) FormActivated(form, false);
   auto it = std::find(F->Forms.begin(), F->Forms.end(), &form);
   if (it == F->Forms.end()) return;
@@ -579,7 +563,7 @@ void TAtkTree::Changed(const TControl& control, TAccessibleChange change) {
   // objects while a signal is emitted: the ones to refresh are taken first.
   std::vector<TControlObject*> inside;
   for (auto& [c, object] : F->Objects)
-    if (Inside(c, control)) inside.push_back(AsControl(ATK_OBJECT(g_object_ref(object))));
+    if (Inside(F->Host, c, control)) inside.push_back(AsControl(ATK_OBJECT(g_object_ref(object))));
   for (TControlObject* object : inside) {
     F->Refresh(*object, true);
     g_object_unref(object);
