@@ -536,3 +536,88 @@ TEST_F(PlatformPaint, OpaqueControlsHaveNothingPaintedBeneath) {
     delete c;
   }
 }
+
+namespace {
+
+// Fills its rectangle with one colour.
+class TFillControl : public TGraphicControl {
+ public:
+  TFillControl(TComponent* owner, TColor colour) : TGraphicControl(owner), Colour(colour) {}
+  void Paint() override {
+    Canvas()->Brush.Color = Colour;
+    Canvas()->FillRect(ClientRect());
+  }
+  TColor Colour;
+};
+
+}  // namespace
+
+// A control repainted step after step over the same rectangle, while a sibling in another run of
+// siblings changes between two steps: each repaint shows what lies there now.
+TEST_F(PlatformPaint, ARepaintOfTheSameAreaShowsTheSiblingsAsTheyAreNow) {
+  const TRect spot = Bounds(10, 10, 20, 20);
+  const TRect away = Bounds(-100, -100, 20, 20);
+  const auto place = [](TControl* c, const TRect& r) {
+    c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  };
+  struct TCase {
+    const char* Name;
+    // The covering sibling's place and visibility before the change, and whether it is on the
+    // form yet.
+    TRect Start;
+    bool Shown;
+    bool Placed;
+    std::function<void(TFillControl* step, TFillControl* sibling)> Change;
+    TColor After;
+  };
+  const TCase cases[] = {
+      {"a sibling shown over it", spot, false, true,
+       [](TFillControl*, TFillControl* s) { s->SetVisible(true); }, clBlue},
+      {"the sibling over it hidden", spot, true, true,
+       [](TFillControl*, TFillControl* s) { s->SetVisible(false); }, clRed},
+      {"a sibling moved onto it from outside the form", away, true, true,
+       [&](TFillControl*, TFillControl* s) { place(s, spot); }, clBlue},
+      {"the sibling over it moved outside the form", spot, true, true,
+       [&](TFillControl*, TFillControl* s) { place(s, away); }, clRed},
+      {"the sibling over it destroyed", spot, true, true,
+       [](TFillControl*, TFillControl* s) { delete s; }, clRed},
+      {"the sibling over it taken off the form", spot, true, true,
+       [](TFillControl*, TFillControl* s) { s->SetParent(nullptr); }, clRed},
+      {"a new sibling placed over it", spot, true, false,
+       [&](TFillControl*, TFillControl* s) { s->SetParent(Form); }, clBlue},
+      {"itself placed again, now over the sibling", spot, true, true,
+       [&](TFillControl* a, TFillControl*) {
+         a->SetParent(nullptr);
+         a->SetParent(Form);
+       },
+       clRed},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TComponent owner(nullptr);
+    auto* step = new TFillControl(&owner, clRed);
+    place(step, spot);
+    step->SetParent(Form);
+    // Enough idle siblings between the two that they lie in different runs.
+    for (int i = 0; i < 20; ++i) {
+      auto* idle = new TFillControl(&owner, clGreen);
+      idle->SetBounds(100 + (i % 10) * 5, 50 + (i / 10) * 5, 5, 5);
+      idle->SetParent(Form);
+    }
+    auto* sibling = new TFillControl(&owner, clBlue);
+    place(sibling, c.Start);
+    sibling->SetVisible(c.Shown);
+    if (c.Placed) sibling->SetParent(Form);
+    for (int i = 0; i < 2; ++i) {
+      step->Invalidate();
+      Settle();
+    }
+    ASSERT_EQ(FormPixel(20, 20), c.After == clRed ? clBlue : clRed) << "before the change";
+    c.Change(step, sibling);
+    Settle();
+    EXPECT_EQ(FormPixel(20, 20), c.After) << "the change's own repaint";
+    step->Invalidate();
+    Settle();
+    EXPECT_EQ(FormPixel(20, 20), c.After) << "the next step";
+  }
+}

@@ -285,7 +285,7 @@ void TWinControl::InsertControl(TControl* c) {
   } else {
     FControls.push_back(c);
     FBoxes.push_back(BoxOf(c));
-    FBlocksStale = true;
+    BoxesChanged();
   }
   c->FParent = this;
   // A place in the tab sequence asked for while there was no parent.
@@ -310,7 +310,7 @@ void TWinControl::RemoveControl(TControl* c) {
       FBoxes.resize(FControls.Slots());
       if (slot < FBoxes.size()) FBoxes[slot] = TChildBox{};
     }
-    FBlocksStale = true;
+    BoxesChanged();
   }
   c->FParent = nullptr;
   if (c->FAlign != alNone) Realign();
@@ -323,7 +323,12 @@ TWinControl::TChildBox TWinControl::BoxOf(const TControl* c) {
 void TWinControl::ChildChanged(const TControl* c) {
   if (!FControls.Contains(c)) return;
   FBoxes[c->FParentSlot] = BoxOf(c);
+  BoxesChanged();
+}
+
+void TWinControl::BoxesChanged() {
   FBlocksStale = true;
+  FMeetingKept = false;
 }
 
 void TWinControl::UpdateBlockBounds() const {
@@ -360,6 +365,24 @@ void TWinControl::ScanBoxes(bool fromLast, Touches touches, Visit visit) const {
       }
     }
   }
+}
+
+const std::vector<size_t>& TWinControl::ChildrenMeeting(const TRect& area) const {
+  if (FMeetingKept && area == FMeetingArea) return FMeeting;
+  FMeeting.clear();
+  ScanBoxes(
+      false,
+      [&](const TRect& b) {
+        return b.Left < area.Right && b.Right > area.Left && b.Top < area.Bottom &&
+               b.Bottom > area.Top && !b.IsEmpty();
+      },
+      [&](size_t i) {
+        FMeeting.push_back(i);
+        return false;
+      });
+  FMeetingArea = area;
+  FMeetingKept = true;
+  return FMeeting;
 }
 
 int TWinControl::TabOrder() const {
@@ -485,8 +508,8 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
   const TRect area = clip.Intersection(Bounds(origin.X, origin.Y, Width(), Height()));
   if (area.IsEmpty()) return;
 
-  // Only the graphic children that touch the area take part; the others cost one look at
-  // their box.
+  // Only the graphic children that touch the area take part; the others cost at most one look
+  // at their box, none when the area is the one painted last and no box changed since.
   const TRect local = area.Offset(-origin.X, -origin.Y);
   // Painting runs code of the controls (and of their users), which may destroy any of them, this
   // one included: each is held by a weak reference.
@@ -494,23 +517,16 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
   TScratch<TComponentRef<TControl>> graphic;
   TScratch<TRect> background, rest;
   background->assign(1, area);
-  ScanBoxes(
-      false,
-      [&](const TRect& b) {
-        return b.Left < local.Right && b.Right > local.Left && b.Top < local.Bottom &&
-               b.Bottom > local.Top && !b.IsEmpty();
-      },
-      [&](size_t i) {
-        // A copy: a paint may add or remove controls.
-        graphic->push_back(FControls.AtSlot(i));
-        if (!FBoxes[i].Opaque) return false;
-        const TRect cr = FBoxes[i].Bounds.Offset(origin.X, origin.Y);
-        rest->clear();
-        for (const TRect& r : *background)
-          Subtract(r, cr, *rest);
-        background->swap(*rest);
-        return false;
-      });
+  for (const size_t i : ChildrenMeeting(local)) {
+    // A copy: a paint may add or remove controls.
+    graphic->push_back(FControls.AtSlot(i));
+    if (!FBoxes[i].Opaque) continue;
+    const TRect cr = FBoxes[i].Bounds.Offset(origin.X, origin.Y);
+    rest->clear();
+    for (const TRect& r : *background)
+      Subtract(r, cr, *rest);
+    background->swap(*rest);
+  }
   TCanvas canvas;
   for (const TRect& r : *background) {
     canvas.Bind(&surface, origin, r);

@@ -370,12 +370,20 @@ class TWinControl : public TControl {
   // the runs whose union it rejects; stops at the first visit that returns true.
   template <class Touches, class Visit>
   void ScanBoxes(bool fromLast, Touches touches, Visit visit) const;
+  // The slots of the visible children whose box meets area, in Controls order. An animation
+  // repaints the same rectangle step after step, so the last answer is kept until a box changes.
+  const std::vector<size_t>& ChildrenMeeting(const TRect& area) const;
+  // Any box added, changed or removed: the run unions and the kept answer are out of date.
+  void BoxesChanged();
   // Children leave from anywhere in O(log n), so many come and go without a quadratic cost.
   TOrderedList<TControl> FControls{&TControl::FParentSlot};
   std::vector<TChildBox> FBoxes;
   mutable std::vector<TRect> FBlockBounds;
   mutable std::vector<TRect> FGroupBounds;
   mutable bool FBlocksStale = true;
+  mutable std::vector<size_t> FMeeting;
+  mutable TRect FMeetingArea;
+  mutable bool FMeetingKept = false;
   TOrderedList<TWinControl> FWinControls{&TControl::FParentSlot};
   size_t FTabSlot = 0;
   TOrderedList<TWinControl> FTabList{&TWinControl::FTabSlot};
