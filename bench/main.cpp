@@ -115,6 +115,7 @@ const std::vector<TRow> kRows = {
   {"step, demonstration: BtnAni1 hovered", TKind::Time, "form/hover step", "", "step/1 button, transparent", "", 1, "step, 1 button, transparent", kNoGoal, "(its panel's picture under it)"},
   {"step, demonstration at scale 1.5: BtnAni1 hovered", TKind::Time, "form/hover step/scale 1.5", "", "form/hover step", "", 1, "the same step at scale 1", 2.8, "<= 2.8 x (2.25 x the pixels)"},
   {"step, demonstration at scale 2: BtnAni1 hovered", TKind::Time, "form/hover step/scale 2", "", "form/hover step", "", 1, "the same step at scale 1", 4.5, "<= 4.5 x (4 x the pixels)"},
+  {"step, demonstration: BtnAni1 hovered, cold caches", TKind::Time, "form/hover step/cold caches", "", "bare/hover frame/cold caches", "", 1, "the bare program's frame, cold caches", kNoGoal, "(each frame 150 ms after the last)"},
   {"allocations per step, plain, 1 button", TKind::Counter, "step/1 button", "allocs", nullptr, "", 1, "", 0, "0"},
   {"allocations per step, plain, 1000 buttons", TKind::Counter, "step/1000 buttons", "allocs", nullptr, "", 1, "", 0, "0"},
   {"allocations per step, transparent", TKind::Counter, "step/1 button, transparent", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
