@@ -198,6 +198,48 @@ TEST_F(ImageAniPaint, PlainPathAllocatesNoPicture) {
   EXPECT_EQ(At(5, 5), clYellow);
 }
 
+// The transparent and stretched paths copy the frame afresh at every paint, whatever other image
+// painted before with which flags or size: each shows its own frame, its own bottom-left colour
+// left out only where it is transparent.
+TEST_F(ImageAniPaint, ImagesPaintedInTurnEachShowTheirOwnFrame) {
+  struct Look {
+    int left, frameWidth, frameHeight;
+    std::vector<TColor> colors, corners;
+    bool transparent, stretch;
+  };
+  const Look looks[] = {
+      {0, 10, 10, {clRed, clLime}, {clBlue, clNavy}, true, false},
+      {20, 10, 10, {clYellow, clAqua}, {clRed, clMaroon}, false, true},
+      {40, 6, 4, {clPurple, clTeal}, {clGreen, clOlive}, true, true},
+  };
+  std::vector<TImageAniProbe*> images;
+  std::vector<std::unique_ptr<TPicture>> strips;
+  for (const Look& l : looks) {
+    auto* img = NewImage();
+    img->SetFrameCount(2);
+    strips.push_back(MakeStripPicture(l.frameWidth, l.frameHeight, l.colors, l.corners));
+    img->SetPicture(strips.back().get());
+    img->SetBounds(l.left, 0, l.frameWidth, l.frameHeight);
+    img->SetTransparent(l.transparent);
+    img->SetStretch(l.stretch);
+    images.push_back(img);
+  }
+  Settle();
+  const struct {
+    size_t image;
+    int frame;
+  } steps[] = {{0, 1}, {1, 1}, {0, 0}, {2, 1}, {1, 0}, {0, 1}, {2, 0}, {0, 0}};
+  for (const auto& step : steps) {
+    const Look& l = looks[step.image];
+    SCOPED_TRACE("image " + std::to_string(step.image) + ", frame " + std::to_string(step.frame));
+    images[step.image]->SetFrame(step.frame);
+    Settle();
+    EXPECT_EQ(FormPixel(l.left + l.frameWidth - 1, 0), l.colors[size_t(step.frame)]);
+    EXPECT_EQ(FormPixel(l.left, l.frameHeight - 1),
+              l.transparent ? clWhite : l.corners[size_t(step.frame)]);
+  }
+}
+
 // A frame past the strip's frames, partly or wholly outside the strip: only the strip's own
 // pixels are drawn, and nothing for the part outside, on every path, over the form's colour and
 // where csOpaque keeps the form from painting beneath.

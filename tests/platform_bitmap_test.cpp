@@ -525,3 +525,38 @@ TEST_F(PlatformBitmapSize, ResizeKeepsWhatFitsAndFillsTheRestWhite) {
   EXPECT_EQ(b.Width(), 3);
   EXPECT_FALSE(b.Empty());
 }
+
+// A copy of a part of a strip into bitmaps as they come: empty, of the part's size already (its
+// pixels overwritten in place), of another size, or the source itself; each ends the part's size
+// with its pixels, raises one change and keeps its transparent settings.
+TEST_F(PlatformBitmapSize, CopyFromTakesThePartIntoABitmapOfAnySize) {
+  const auto strip = MakeStrip(3, 2, {clRed, clLime, clBlue}, {clNavy, clOlive, clTeal});
+  const TRect part = Rect(3, 0, 6, 2);
+  const struct {
+    const char* name;
+    int width, height;
+  } cases[] = {{"empty", 0, 0}, {"the part's size", 3, 2}, {"another size", 5, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitmap b;
+    b.SetSize(c.width, c.height);
+    b.SetTransparentColor(clFuchsia);
+    int changes = 0;
+    b.OnChange = [&](TObject*) { ++changes; };
+    ASSERT_TRUE(b.CopyFrom(*strip, part));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.Canvas()->Pixels(2, 0), clLime);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 1), clOlive);
+    EXPECT_EQ(b.Canvas()->Pixels(3, 0), CLR_INVALID);
+    EXPECT_EQ(b.TransparentMode(), tmFixed);
+    // A part outside the source copies nothing.
+    EXPECT_FALSE(b.CopyFrom(*strip, Rect(7, 0, 10, 2)));
+    EXPECT_EQ(b.Canvas()->Pixels(2, 0), clLime);
+  }
+  TBitmap& self = *strip;
+  ASSERT_TRUE(self.CopyFrom(self, Rect(0, 0, 9, 2)));
+  EXPECT_EQ(self.Canvas()->Pixels(4, 0), clLime);
+  EXPECT_EQ(self.Canvas()->Pixels(6, 1), clTeal);
+}
