@@ -1,6 +1,8 @@
 // Mouse routing through the headless backend: targets, capture, clicks, double clicks, entry and
 // exit notifications, the hint and the cursor.
 
+#include <functional>
+
 #include "TestSupport.h"
 
 namespace {
@@ -166,6 +168,47 @@ TEST_F(PlatformMouse, CursorOfTheControlUnderThePointer) {
   EXPECT_EQ(Headless->Cursor, crHandPoint);
   Headless->MouseMove(*Form, 15, 15);
   EXPECT_EQ(Headless->Cursor, crDefault);
+}
+
+// The pointer rests while the controls change under it: the next idle processing finds the
+// control under it again, and entry and exit follow, and only then.
+TEST_F(PlatformMouse, EntryAndExitFollowControlsThatChangeUnderARestingPointer) {
+  Headless->MouseMove(*Form, 35, 15);
+  Log.clear();
+  auto* c = new TMouseLog(Form, "c", Log);
+  c->SetName("C");
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    Lines heard;
+  } steps[] = {
+      {"nothing changes", [] {}, {}},
+      {"B moves away", [&] { B->SetLeft(60); }, {"b leave", "a enter", "panel hears enter of A"}},
+      {"B moves back", [&] { B->SetLeft(20); }, {"a leave", "b enter", "panel hears enter of B"}},
+      {"B hides", [&] { B->SetVisible(false); }, {"b leave", "a enter", "panel hears enter of A"}},
+      {"B shows", [&] { B->SetVisible(true); }, {"a leave", "b enter", "panel hears enter of B"}},
+      {"C comes over B",
+       [&] {
+         c->SetBounds(20, 0, 10, 10);
+         c->SetParent(Panel);
+       },
+       {"b leave", "c enter", "panel hears enter of C"}},
+      {"C leaves its parent",
+       [&] { c->SetParent(nullptr); },
+       {"c leave", "b enter", "panel hears enter of B"}},
+      {"the panel moves off the pointer", [&] { Panel->SetTop(40); }, {"b leave"}},
+      {"the panel comes back", [&] { Panel->SetTop(10); }, {"b enter", "panel hears enter of B"}},
+      {"B is destroyed", [&] { delete B; }, {"a enter", "panel hears enter of A"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    Log.clear();
+    step.change();
+    Settle();
+    Advance(10);
+    EXPECT_EQ(Log, step.heard);
+  }
+  delete c;
 }
 
 TEST_F(PlatformMouse, LeavingTheWindowSendsTheExit) {

@@ -216,8 +216,17 @@ void TApplication::ControlGone(TControl* control) {
 }
 
 void TApplication::UpdateMouseControl() {
-  const TComponentRef<TControl> under(
-      FPointerForm ? FPointerForm->DeepControlAtPos(FPointerPos, true) : nullptr);
+  // Idle processing comes after every round of the loop; the pointer and the controls are mostly
+  // where they were, and so is the control under it.
+  const uint64_t changes = TControl::HitTestChanges();
+  if (FHitForm.Get() != FPointerForm.Get() || !FHitForm || FHitPos != FPointerPos ||
+      FHitChanges != changes) {
+    FHitForm = FPointerForm;
+    FHitPos = FPointerPos;
+    FHitChanges = changes;
+    FHitFound = FPointerForm ? FPointerForm->DeepControlAtPos(FPointerPos, true) : nullptr;
+  }
+  const TComponentRef<TControl> under(FHitFound.Get());
   if (under == FMouseControl) return;
   // While a control holds the capture only it hears of entries and exits.
   const TComponentRef<TControl> old = FMouseControl;
@@ -229,14 +238,14 @@ void TApplication::UpdateMouseControl() {
 }
 
 void TApplication::UpdateHint() {
-  std::string hint;
+  std::string_view hint;
   for (TControl* c = FMouseControl.Get(); c; c = c->Parent())
     if (!c->Hint().empty()) {
       hint = c->Hint();
       break;
     }
   const size_t bar = hint.find('|');
-  if (bar != std::string::npos) hint.erase(0, bar + 1);
+  if (bar != std::string_view::npos) hint.remove_prefix(bar + 1);
   if (hint == FHint) return;
   FHint = hint;
   if (OnHint) OnHint(this);

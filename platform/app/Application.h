@@ -117,6 +117,11 @@ class TApplication : public TComponent {
   TPoint FPointerPos;
   TComponentRef<TControl> FCapture;
   TComponentRef<TControl> FMouseControl;
+  // The last look for the control under the pointer: what was asked, when, and what was found.
+  TComponentRef<TCustomForm> FHitForm;
+  TPoint FHitPos;
+  uint64_t FHitChanges = 0;
+  TComponentRef<TControl> FHitFound;
   TComponentRef<TControl> FClickTarget;
   TComponentRef<TControl> FLastPress;
   TMouseButton FLastPressButton = mbLeft;

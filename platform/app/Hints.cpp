@@ -14,17 +14,25 @@ bool HintShownFor(const TControl* c) {
     c = c->Parent();
   return c->ShowHint();
 }
+
+// The short hint of control: the nearest Hint up its parents, up to its '|'.
+std::string_view ShortHintOf(const TControl* control) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (!c->Hint().empty()) return std::string_view(c->Hint()).substr(0, c->Hint().find('|'));
+  return {};
+}
 }  // namespace
 
 std::string TApplication::PopupHintOf(const TControl* control) const {
   if (!control || !FShowHint || !HintShownFor(control)) return {};
-  for (const TControl* c = control; c; c = c->Parent())
-    if (!c->Hint().empty()) return c->Hint().substr(0, c->Hint().find('|'));
-  return {};
+  return std::string(ShortHintOf(control));
 }
 
 void TApplication::UpdateHintWindow() {
-  TControl* target = PopupHintOf(FMouseControl).empty() ? nullptr : FMouseControl;
+  // Asked after every round of the loop: a look, no copy of the text.
+  const bool hinted = FMouseControl && FShowHint && HintShownFor(FMouseControl) &&
+                      !ShortHintOf(FMouseControl).empty();
+  TControl* target = hinted ? FMouseControl.Get() : nullptr;
   if (target == FHintControl) return;
   const uint64_t now = Backend().Now();
   // Passing from one hint to the next shows the next at once (the clock of another backend may

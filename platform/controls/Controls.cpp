@@ -55,6 +55,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   FTop = top;
   FWidth = width;
   FHeight = height;
+  ++FHitTestChanges;
   if (FParent) FParent->ChildChanged(this);
   Invalidate();
   // Aligned controls are placed again before OnResize reports the new size; the siblings' and
@@ -86,6 +87,7 @@ void TControl::SetVisible(bool value) {
   if (value == FVisible) return;
   if (!value) Invalidate();
   FVisible = value;
+  ++FHitTestChanges;
   if (FParent) FParent->ChildChanged(this);
   if (value) Invalidate();
   // The siblings' OnResize may destroy this control.
@@ -266,6 +268,7 @@ TWinControl::~TWinControl() {
     c->FParent = nullptr;
   for (TControl* c : FWinControls)
     c->FParent = nullptr;
+  ++FHitTestChanges;
   // Leave the parent while this is still known to be a windowed control.
   if (Parent()) Parent()->RemoveControl(this);
   FKind = TKind::Control;
@@ -288,6 +291,7 @@ void TWinControl::InsertControl(TControl* c) {
     BoxesChanged();
   }
   c->FParent = this;
+  ++FHitTestChanges;
   // A place in the tab sequence asked for while there was no parent.
   if (w && w->FTabOrder >= 0) w->SetTabOrder(w->FTabOrder);
   c->Invalidate();
@@ -313,6 +317,7 @@ void TWinControl::RemoveControl(TControl* c) {
     BoxesChanged();
   }
   c->FParent = nullptr;
+  ++FHitTestChanges;
   if (c->FAlign != alNone) Realign();
 }
 

@@ -228,6 +228,10 @@ class TControl : public TComponent {
   TCustomForm* AsForm();
   const TCustomForm* AsForm() const;
 
+  // Counts the changes of what finding the control under a point reads: bounds, visibility,
+  // parents and children. While it and the point stay the same, so does the control found.
+  static uint64_t HitTestChanges() { return FHitTestChanges; }
+
  protected:
   // The kind the object is now: set by the constructors of TGraphicControl, TWinControl and
   // TCustomForm, and set back by their destructors, as the type seen by dynamic_cast changes.
@@ -252,6 +256,7 @@ class TControl : public TComponent {
   bool FEnabled = true;
   TAlign FAlign = alNone;
   TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  static inline uint64_t FHitTestChanges = 0;
   std::string FHint;
   bool FShowHint = false;
   bool FParentShowHint = true;
