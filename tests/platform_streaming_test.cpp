@@ -192,6 +192,50 @@ TEST_F(PlatformStreaming, BinaryValuesAcrossLinesAndBlanks) {
   }
 }
 
+// Pictures are long runs of digits, which the reader takes many at a time: every byte value in
+// either case, runs broken at every place, and a stray character at every place of a run.
+TEST_F(PlatformStreaming, LongRunsOfHexDigits) {
+  TBinary every(256);
+  for (size_t i = 0; i < every.size(); ++i)
+    every[i] = static_cast<uint8_t>(i * 7 + 3);
+  const std::string upper = FormatValue(every);
+  std::string lower = upper;
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Blanks and line ends between bytes and between the two digits of one.
+  std::string ragged = "{";
+  for (size_t i = 0; i < every.size(); ++i) {
+    const std::string pair = FormatValue(TBinary{every[i]}).substr(4, 2);
+    ragged += pair.substr(0, 1) + (i % 29 == 11 ? "\t" : "") + pair.substr(1) +
+              (i % 19 == 5 ? " " : "") + (i % 23 == 7 ? "\r\n    " : "");
+  }
+  ragged += "}";
+  for (const std::string& text : {upper, lower, ragged}) {
+    const TFormNode node = ParseFormText("object A: B\n  D = " + text + "\nend\n");
+    ASSERT_EQ(node.Props.size(), 1u);
+    EXPECT_EQ(std::get<TBinary>(node.Props[0].Value), every) << text;
+  }
+  // One digit's place taken by another character, anywhere in a run of 40 digits.
+  const std::string run(40, 'a');
+  for (const char stray : {'g', 'G', '/', ':', '@', '`', '\x80', '\xe1', '\0'}) {
+    for (size_t at = 0; at < run.size(); ++at) {
+      std::string text = run;
+      text[at] = stray;
+      const std::string column = "column " + std::to_string(8 + at);
+      try {
+        ParseFormText("object A: B\n  D = {" + text + "}\nend\n");
+        ADD_FAILURE() << int(stray) << " at " << at;
+      } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("Invalid binary value at line 2, " + column), std::string::npos)
+            << e.Message() << " | " << int(stray) << " at " << at;
+      }
+    }
+  }
+  // An odd count after a long run, and a run that reaches the end of the text.
+  EXPECT_THROW(ParseFormText("object A: B\n  D = {" + run + "a}\nend\n"), EReadError);
+  EXPECT_THROW(ParseFormText("object A: B\n  D = {" + run), EReadError);
+}
+
 // Reads one property of the form from a description and gives the value text it stores.
 std::string ReadBack(TForm& form, const std::string& prop, const std::string& value) {
   ReadComponent(form, "object Form: TForm\n  " + prop + " = " + value + "\nend\n");

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstring>
-#include <memory>
 
 #include <BitmapControls/SysUtils.h>
 
@@ -199,24 +199,32 @@ class TParser {
     }();
     return table.data();
   }
-  // The byte of two hex digits read as one 16-bit load (in memory order), or -1: pictures are
-  // most of a description, and this reads them a byte per look-up.
-  static const int16_t* HexPairs() {
-    static const auto table = [] {
-      auto t = std::make_unique<int16_t[]>(65536);
-      std::fill_n(t.get(), 65536, int16_t{-1});
-      const uint8_t* kinds = HexKinds();
-      for (int a = 0; a < 256; ++a)
-        for (int b = 0; b < 256; ++b)
-          if (kinds[a] < 16 && kinds[b] < 16) {
-            const char pair[2] = {static_cast<char>(a), static_cast<char>(b)};
-            uint16_t key;
-            std::memcpy(&key, pair, 2);
-            t[key] = static_cast<int16_t>(kinds[a] << 4 | kinds[b]);
-          }
-      return t;
-    }();
-    return table.get();
+  // Sixteen hex digits at p as the eight bytes they stand for, or false when any of the sixteen
+  // characters is not a hex digit. Pictures are most of a description, and their lines are
+  // mostly such runs: this reads them sixteen characters at a time.
+  static bool SixteenDigits(const char* p, uint8_t* out) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    using TChars = uint8_t __attribute__((vector_size(16)));
+    using TLanes = uint64_t __attribute__((vector_size(16)));
+    TChars c;
+    std::memcpy(&c, p, 16);
+    const TChars digit = c - '0';
+    // Upper and lower case alike; nothing but 'A'..'F' and 'a'..'f' lands on 0..5.
+    const TChars letter = (c | 0x20) - 'a';
+    const auto isDigit = reinterpret_cast<TChars>(digit < 10);
+    const auto isLetter = reinterpret_cast<TChars>(letter < 6);
+    const auto all = reinterpret_cast<TLanes>(isDigit | isLetter);
+    if ((all[0] & all[1]) != ~uint64_t{0}) return false;
+    // A digit's value in each byte, the first character of a pair in the lower byte: the pair's
+    // byte is the lower nibble shifted up and the next one under it, in every second byte.
+    auto w = reinterpret_cast<TLanes>((digit & isDigit) | ((letter + 10) & isLetter));
+    w = ((w << 4) | (w >> 8)) & 0x00FF00FF00FF00FFull;
+    w = (w | (w >> 8)) & 0x0000FFFF0000FFFFull;
+    w = w | (w >> 16);
+    const uint32_t first = static_cast<uint32_t>(w[0]), second = static_cast<uint32_t>(w[1]);
+    std::memcpy(out, &first, 4);
+    std::memcpy(out + 4, &second, 4);
+    return true;
   }
 
   TPropValue Binary() {
@@ -229,19 +237,15 @@ class TParser {
     TBinary bytes(((close == std::string::npos ? size : close) - FPos) / 2);
     uint8_t* out = bytes.data();
     const uint8_t* kinds = HexKinds();
-    const int16_t* pairs = HexPairs();
     size_t pos = FPos;
     int high = -1;
     for (;;) {
-      // Most of the text is runs of digit pairs: a byte each, with one look-up.
-      if (high < 0)
-        while (pos + 1 < size) {
-          uint16_t key;
-          std::memcpy(&key, text + pos, 2);
-          const int16_t byte = pairs[key];
-          if (byte < 0) break;
-          *out++ = static_cast<uint8_t>(byte);
-          pos += 2;
+      // Most of the text is runs of digits: eight bytes at a time while sixteen digits follow,
+      // the rest (line ends, indents, a short last run) a character at a time.
+      if (high < 0 && pos < size && kinds[static_cast<unsigned char>(text[pos])] < 16)
+        while (pos + 16 <= size && SixteenDigits(text + pos, out)) {
+          out += 8;
+          pos += 16;
         }
       if (pos >= size) {
         FPos = pos;
@@ -259,7 +263,12 @@ class TParser {
         }
         continue;
       }
-      if (kind == kBlank) continue;
+      if (kind == kBlank) {
+        // A line's indent in one go.
+        while (pos < size && kinds[static_cast<unsigned char>(text[pos])] == kBlank)
+          ++pos;
+        continue;
+      }
       if (c == '\n') {
         FPos = pos - 1;
         NewLine();
