@@ -219,6 +219,15 @@ look_until 10 '[ "${D[CLICK]}" != "$click_clicked" ] && [ "${D[BTN1]}" != "$down
 settled BTN1 || fail "BtnAni1 does not come to rest after BtnAni2 went down"
 [ "${D[BTN1]}" = "$rest_btn1" ] || fail "BtnAni1 is not back at rest"
 
+step "a window unmapped and mapped again shows the form as it was, with nothing changed in it"
+look before-remap
+whole_before=$(region_digest "$last" 0 0 428 273)
+xdotool windowunmap --sync "$WINDOW"
+# What the server shows where the window was is the desktop's, never the form's.
+xdotool windowmap --sync "$WINDOW"
+look_until 10 '[ "$(region_digest "$last" 0 0 428 273)" = "$whole_before" ]' ||
+  fail "the window mapped again does not show the form as it was"
+
 step "resizing the window to 480 x 340 realigns PanelClick to the new bottom edge"
 look before-resize
 status_before=$(region_digest "$last" 0 252 200 21)

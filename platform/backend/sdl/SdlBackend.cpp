@@ -7,10 +7,12 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/HintWindow.h>
+#include <BitmapControls/Scratch.h>
 #include <BitmapControls/SysUtils.h>
 #include <BitmapControls/WaveDecoder.h>
 
@@ -176,6 +178,7 @@ uint64_t TSdlBackend::Now() {
 }
 
 void TSdlBackend::Wait(std::optional<uint64_t> deadline) {
+  PresentPending();
   if (FAudioDevice) {
     const uint64_t now = Now();
     if (now >= FAudioCloseAt && SDL_GetQueuedAudioSize(FAudioDevice) == 0)
@@ -212,6 +215,7 @@ bool TSdlBackend::DeliverInput() {
   // its rounds, and waits when it has nothing to do, which fetches anyway: a loop that is busy
   // fetches every few milliseconds, one that does a frame's work and waits again not at all.
   // Clicks asked over the accessibility bus come first, as the input they stand for.
+  PresentPending();
   bool delivered = FAccessibility && FAccessibility->RunClicks();
   const uint64_t now = Now();
   if (now >= FNextPump) {
@@ -368,7 +372,7 @@ void TSdlBackend::ShowForm(TCustomForm& form) {
   FWindows[&form] = {window, SDL_GetWindowID(window), form.Caption(), b};
   ShowProgramName(window);
   SDL_ShowWindow(window);
-  PresentWhole(form);
+  // Nothing to put on screen yet: a form that is shown paints itself whole at the next round.
   if (!FAccessibilityTried) {
     FAccessibilityTried = true;
     FAccessibility = TAtkBridge::Start(window);
@@ -422,26 +426,37 @@ void TSdlBackend::ApplyFrame(SDL_Window* window, const TCustomForm& form) {
 }
 
 void TSdlBackend::PresentWhole(TCustomForm& form) {
-  Present(form, {form.Surface().BoundsRect()});
+  auto it = FWindows.find(&form);
+  if (it != FWindows.end()) it->second.WholePending = true;
+}
+
+void TSdlBackend::PresentPending() {
+  for (auto& [form, w] : FWindows)
+    if (w.WholePending) Present(*const_cast<TCustomForm*>(form), {});
 }
 
 void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
   auto it = FWindows.find(&form);
+  if (it == FWindows.end()) return;
+  const bool whole = std::exchange(it->second.WholePending, false);
   SDL_Surface* source = form.Surface().Native<SDL_Surface>();
-  if (it == FWindows.end() || !source) return;
-  SDL_Surface* target = SDL_GetWindowSurface(it->second.Window);
+  SDL_Surface* target = source ? SDL_GetWindowSurface(it->second.Window) : nullptr;
   if (!target) return;
-  std::vector<SDL_Rect> done;
-  done.reserve(rects.size());
-  for (const TRect& r : rects) {
+  TScratch<SDL_Rect> done;
+  const auto copy = [&](const TRect& r) {
     SDL_Rect src{r.Left, r.Top, r.Width(), r.Height()};
     SDL_Rect dst = src;
     // The form's surface has no blending, so this copies (and converts to the window's format).
     if (SDL_BlitSurface(source, &src, target, &dst) == 0 && dst.w > 0 && dst.h > 0)
-      done.push_back(dst);
-  }
-  if (!done.empty())
-    SDL_UpdateWindowSurfaceRects(it->second.Window, done.data(), static_cast<int>(done.size()));
+      done->push_back(dst);
+  };
+  if (whole)
+    copy(form.Surface().BoundsRect());
+  else
+    for (const TRect& r : rects)
+      copy(r);
+  if (!done->empty())
+    SDL_UpdateWindowSurfaceRects(it->second.Window, done->data(), static_cast<int>(done->size()));
 }
 
 TRect TSdlBackend::ScreenRect() {

@@ -61,6 +61,10 @@ class TSdlBackend : public TBackend {
     // user moved stays where it is when only the caption changes).
     std::string Title;
     TRect Bounds;
+    // The whole surface is to go on screen again (the window system lost what it showed, or the
+    // window changed): done with the form's next presentation, or before the next wait or
+    // delivery of input, whichever comes first, so that events in a row cost one copy.
+    bool WholePending = false;
   };
 
   // The application's title as the program's name outside its windows (on X11 the window's
@@ -68,6 +72,7 @@ class TSdlBackend : public TBackend {
   static void ShowProgramName(SDL_Window* window);
   TCustomForm* FormOfWindow(uint32_t windowId) const;
   void PresentWhole(TCustomForm& form);
+  void PresentPending();
   // Resizable or not, framed or not, and the size bounds, as the form's border and constraints
   // say.
   static void ApplyFrame(SDL_Window* window, const TCustomForm& form);
