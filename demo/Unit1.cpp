@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <cstring>
+#include <utility>
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/Bitmap.h>
@@ -37,9 +38,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   PublishMethod<TNotifyEvent>("BtnLeave", [this](TObject* s) { BtnLeave(s); });
   PublishMethod<TNotifyEvent>("BtnEnter", [this](TObject* s) { BtnEnter(s); });
   RegisterUnit1Classes();
-  LoadDescription(Unit1FormText);
-  // The compiled-in description is read once; its half a megabyte need not stay resident.
+  // The compiled-in description is read once; its half a megabyte need not stay resident while
+  // its pictures are made.
+  TFormNode description = ParseFormText(Unit1FormText);
   ReleaseFilePages(Unit1FormText, std::strlen(Unit1FormText));
+  LoadDescription(std::move(description));
 }
 
 void TForm1::ScaleChanged() {

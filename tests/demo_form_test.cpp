@@ -1,5 +1,6 @@
 // The whole demonstration form, headless, as a person would use it.
 
+#include <algorithm>
 #include <filesystem>
 
 #include <BitmapControls/Application.h>
@@ -176,6 +177,20 @@ TEST_F(DemoForm, TheDescriptionReadsBackToTheSameForm) {
   EXPECT_EQ(body(WriteComponent(*copy)), body(written));
   EXPECT_EQ(copy->Name(), "Form1");
   EXPECT_EQ(copy->ComponentCount(), Form1->ComponentCount());
+}
+
+// The program reads its description parsed beforehand, letting go of each picture's bytes once
+// the picture is made: the form is the one the text itself gives.
+TEST_F(DemoForm, ReadFromItsParsedDescriptionTheFormIsTheOneItsTextGives) {
+  auto* copy = new TForm(Application);
+  for (const char* h : {"FormCreate", "BtnClick", "BtnLeave", "BtnEnter"})
+    copy->PublishMethod<TNotifyEvent>(h, [](TObject*) {});
+  ReadComponent(*copy, Unit1FormText);
+  const auto body = [](const std::string& text) { return text.substr(text.find('\n')); };
+  const std::string written = WriteComponent(*Form1);
+  EXPECT_EQ(body(WriteComponent(*copy)), body(written));
+  // Every picture's data is there.
+  EXPECT_EQ(std::count(written.begin(), written.end(), '{'), 8);
 }
 
 TEST_F(DemoForm, EveryPublishedHandlerCanBeNamedByADescription) {

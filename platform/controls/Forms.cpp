@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/ControlHost.h>
@@ -337,6 +338,15 @@ const TIdentMap& FormBorderStyleIdents() {
 
 void TCustomForm::LoadDescription(std::string_view text) {
   ReadComponent(*this, text);
+  Created();
+}
+
+void TCustomForm::LoadDescription(TFormNode description) {
+  ReadComponent(*this, std::move(description));
+  Created();
+}
+
+void TCustomForm::Created() {
   if (OnCreate) {
     const TComponentRef self(this);
     try {

@@ -13,6 +13,7 @@
 #include <BitmapControls/DeviceScale.h>
 #include <BitmapControls/DirtyRegion.h>
 #include <BitmapControls/Events.h>
+#include <BitmapControls/FormText.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/SysUtils.h>
 
@@ -51,6 +52,8 @@ class TCustomForm : public TWinControl {
 
   // Reads the form's description into it (its components and properties), then runs OnCreate.
   void LoadDescription(std::string_view text);
+  // The same from a description already parsed (ParseFormText), which it takes over.
+  void LoadDescription(TFormNode description);
   // The screen the form was designed for; kept as stored, the form's scale comes from its
   // display (Scale).
   int32_t PixelsPerInch() const { return FPixelsPerInch; }
@@ -175,6 +178,8 @@ class TCustomForm : public TWinControl {
   virtual void ScaleChanged() {}
 
  private:
+  // Runs OnCreate after the description was read.
+  void Created();
   void ResizeSurface();
   // The scale that the program, the environment or the display asks for, taken when it differs.
   void ChooseScale();

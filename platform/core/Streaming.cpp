@@ -49,7 +49,7 @@ class TReader {
 
   // Property writers and Loaded may run the root's handlers, which may destroy any component,
   // the root included: every component is held by a weak reference.
-  void Read(const TFormNode& node) {
+  void Read(TFormNode& node) {
     const TComponentRef root(&FRoot);
     FLoading.push_back(&FRoot);
     FRoot.SetLoading();
@@ -58,7 +58,7 @@ class TReader {
     if (!node.Name.empty()) FRoot.SetName(node.Name);
     try {
       Apply(FRoot, node);
-      for (const TFormNode& child : node.Children)
+      for (TFormNode& child : node.Children)
         Create(child, FRoot);
     } catch (...) {
       // Nothing half-made stays behind: the created components go, last first. A root that went
@@ -83,7 +83,7 @@ class TReader {
                       " was destroyed while it was read" + node.Pos.Text());
   }
 
-  void Create(const TFormNode& node, TComponent& enclosing) {
+  void Create(TFormNode& node, TComponent& enclosing) {
     const TComponentFactory make = FindClass(node.ClassName);
     if (!make) throw EReadError("Class " + node.ClassName + " not found" + node.Pos.Text());
     if (!node.Name.empty() && FRoot.FindComponent(node.Name))
@@ -99,15 +99,15 @@ class TReader {
       throw EReadError(node.Name + " cannot be placed on " + enclosing.Name() + node.Pos.Text());
     const TComponentRef alive(c);
     Apply(*c, node);
-    for (const TFormNode& child : node.Children) {
+    for (TFormNode& child : node.Children) {
       if (!alive) throw Destroyed(node);
       Create(child, *c);
     }
   }
 
-  void Apply(TComponent& c, const TFormNode& node) {
+  void Apply(TComponent& c, TFormNode& node) {
     const TComponentRef alive(&c);
-    for (const TFormProp& prop : node.Props) {
+    for (TFormProp& prop : node.Props) {
       if (!alive) throw Destroyed(node);
       const TPropInfo* p = FindProperty(c, prop.Path);
       const auto fail = [&](const std::string& why) {
@@ -129,6 +129,8 @@ class TReader {
         if (p->Kind != TPropKind::Binary) throw;
         throw fail(e.Message());
       }
+      // Picture data has become the picture: its bytes need not wait for the rest.
+      if (p->Kind == TPropKind::Binary) prop.Value = TPropValue{};
     }
   }
 
@@ -168,8 +170,15 @@ TComponentFactory FindClass(const std::string& className) {
 
 void ReadComponent(TComponent& root, std::string_view text) {
   try {
-    const TFormNode node = ParseFormText(text);
-    TReader(root).Read(node);
+    ReadComponent(root, ParseFormText(text));
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Not enough memory to read the form description");
+  }
+}
+
+void ReadComponent(TComponent& root, TFormNode description) {
+  try {
+    TReader(root).Read(description);
   } catch (const std::bad_alloc&) {
     throw EOutOfResources("Not enough memory to read the form description");
   }

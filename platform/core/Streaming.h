@@ -26,6 +26,9 @@ TComponentFactory FindClass(const std::string& className);
 // root's published handlers; then every component is told it is loaded. On an error, what the
 // description created is destroyed again and the error goes on.
 void ReadComponent(TComponent& root, std::string_view text);
+// The same from a description already parsed; each value is let go of once applied, so that
+// picture data is not held beside the pictures made of it.
+void ReadComponent(TComponent& root, TFormNode description);
 // No form description is larger; a larger file is refused before it is read.
 constexpr uint64_t kMaxFormFileBytes = uint64_t{1} << 30;
 // The text of a form description file: EFOpenError when it cannot be read, EReadError when it is
