@@ -50,13 +50,14 @@ install(FILES
   DESTINATION ${BITMAPCONTROLS_CMAKE_DIR})
 
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
-# No public header includes SDL. ATK is the accessibility module's alone, which links it itself.
+# No public header includes SDL. ATK is the accessibility module's alone, which links it itself;
+# fontconfig is loaded when needed (its headers only at build time).
 if(BUILD_SHARED_LIBS)
-  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf fontconfig")
+  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf")
   set(BC_PC_REQUIRES "")
 else()
   set(BC_PC_REQUIRES_PRIVATE "")
-  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf fontconfig")
+  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf")
 endif()
 file(RELATIVE_PATH BC_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
 string(REGEX REPLACE "/$" "" BC_PC_TO_PREFIX ${BC_PC_TO_PREFIX})

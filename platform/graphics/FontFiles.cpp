@@ -1,5 +1,8 @@
 #include <BitmapControls/FontFiles.h>
 
+#include <SDL_error.h>
+#include <SDL_loadso.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,13 +10,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace bc::FontFiles {
 
 namespace {
 
-constexpr const char* kHeader = "bitmapcontrols font files 1";
+constexpr const char* kHeader = "bitmapcontrols font files 2";
 // A file beyond this is not ours to read; ours stay far below it.
 constexpr size_t kMaxCacheBytes = 64 * 1024;
 // What fontconfig reads from the environment to find its configuration, fonts and language.
@@ -22,29 +26,79 @@ constexpr const char* kEnvironment[] = {
     "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "XDG_DATA_DIRS",      "LANG",    "LANGUAGE",
     "LC_ALL",          "LC_CTYPE",        "LC_MESSAGES"};
 
-// fontconfig's configuration, once read, is released at the end, so that a leak checker sees
-// all of it go.
-struct TFontconfigRelease {
-  ~TFontconfigRelease() { FcFini(); }
+// fontconfig is loaded at the first question the kept answers do not hold: a start that finds
+// its font among them maps none of it.
+struct TFontconfig {
+  decltype(&FcNameParse) NameParse = nullptr;
+  decltype(&FcPatternAddInteger) PatternAddInteger = nullptr;
+  decltype(&FcPatternAddBool) PatternAddBool = nullptr;
+  decltype(&FcConfigSubstitute) ConfigSubstitute = nullptr;
+  decltype(&FcDefaultSubstitute) DefaultSubstitute = nullptr;
+  decltype(&FcFontMatch) FontMatch = nullptr;
+  decltype(&FcPatternGetString) PatternGetString = nullptr;
+  decltype(&FcPatternDestroy) PatternDestroy = nullptr;
+  decltype(&FcConfigGetConfigFiles) ConfigGetConfigFiles = nullptr;
+  decltype(&FcConfigGetFontDirs) ConfigGetFontDirs = nullptr;
+  decltype(&FcStrListNext) StrListNext = nullptr;
+  decltype(&FcStrListDone) StrListDone = nullptr;
+  decltype(&FcFini) Fini = nullptr;
+  // The library's own file, whose stamp stands for its version.
+  std::string File;
+  // Its configuration, once read, is released at the end, so that a leak checker sees all of
+  // it go.
+  ~TFontconfig() {
+    if (Fini) Fini();
+  }
 };
 
-std::string Lookup(const std::string& family, bool bold, bool italic) {
-  static const TFontconfigRelease release;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+// Null when the library or one of its functions is missing; the reason is reported once.
+const TFontconfig* Fontconfig() {
+  static const TFontconfig* const library = []() -> const TFontconfig* {
+    static TFontconfig l;
+    void* object = SDL_LoadObject(BC_FONTCONFIG_LIBRARY);
+    const auto find = [&](auto& function, const char* name) {
+      if (object)
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            SDL_LoadFunction(object, name));
+      return function != nullptr;
+    };
+    if (find(l.NameParse, "FcNameParse") && find(l.PatternAddInteger, "FcPatternAddInteger") &&
+        find(l.PatternAddBool, "FcPatternAddBool") &&
+        find(l.ConfigSubstitute, "FcConfigSubstitute") &&
+        find(l.DefaultSubstitute, "FcDefaultSubstitute") && find(l.FontMatch, "FcFontMatch") &&
+        find(l.PatternGetString, "FcPatternGetString") &&
+        find(l.PatternDestroy, "FcPatternDestroy") &&
+        find(l.ConfigGetConfigFiles, "FcConfigGetConfigFiles") &&
+        find(l.ConfigGetFontDirs, "FcConfigGetFontDirs") && find(l.StrListNext, "FcStrListNext") &&
+        find(l.StrListDone, "FcStrListDone") && find(l.Fini, "FcFini")) {
+      Dl_info info{};
+      if (dladdr(reinterpret_cast<void*>(l.NameParse), &info) && info.dli_fname)
+        l.File = info.dli_fname;
+      return &l;
+    }
+    l.Fini = nullptr;
+    std::fprintf(stderr, "fonts not found: %s: %s\n", BC_FONTCONFIG_LIBRARY, SDL_GetError());
+    return nullptr;
+  }();
+  return library;
+}
+
+std::string Lookup(const TFontconfig& fc, const std::string& family, bool bold, bool italic) {
+  FcPattern* pattern = fc.NameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
   if (!pattern) return {};
-  if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-  if (italic) FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  if (bold) fc.PatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+  if (italic) fc.PatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
+  fc.PatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.DefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = fc.FontMatch(nullptr, pattern, &result);
   std::string file;
   FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+  if (match && fc.PatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
     file = reinterpret_cast<const char*>(path);
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
+  if (match) fc.PatternDestroy(match);
+  fc.PatternDestroy(pattern);
   return file;
 }
 
@@ -68,10 +122,10 @@ std::string PathOfStamp(const std::string& line) {
   return tab == std::string::npos ? std::string() : line.substr(tab + 1);
 }
 
-// The lines every valid file starts with: the format, fontconfig's version and the
-// environment. Empty when a value cannot be written on a line.
+// The lines every valid file starts with: the format and the environment (fontconfig's version
+// is the stamp of its library's file). Empty when a value cannot be written on a line.
 std::vector<std::string> Preamble() {
-  std::vector<std::string> lines{kHeader, "fontconfig\t" + std::to_string(FcGetVersion())};
+  std::vector<std::string> lines{kHeader};
   for (const char* name : kEnvironment) {
     const char* value = std::getenv(name);
     if (value && !Plain(value)) return {};
@@ -126,19 +180,20 @@ TCache Read(const std::string& file, const std::vector<std::string>& preamble) {
   return cache;
 }
 
-// What fontconfig's answers depend on, once it has read its configuration: its configuration
-// files and folders, its font folders, and the user's configuration that it would read if it
-// were there.
-std::vector<std::string> StampsNow() {
+// What fontconfig's answers depend on, once it has read its configuration: the library itself,
+// its configuration files and folders, its font folders, and the user's configuration that it
+// would read if it were there.
+std::vector<std::string> StampsNow(const TFontconfig& fc) {
   std::vector<std::string> paths;
+  if (!fc.File.empty()) paths.push_back(fc.File);
   const auto add = [&](FcStrList* list) {
     if (!list) return;
-    while (FcChar8* path = FcStrListNext(list))
+    while (FcChar8* path = fc.StrListNext(list))
       paths.emplace_back(reinterpret_cast<const char*>(path));
-    FcStrListDone(list);
+    fc.StrListDone(list);
   };
-  add(FcConfigGetConfigFiles(nullptr));
-  add(FcConfigGetFontDirs(nullptr));
+  add(fc.ConfigGetConfigFiles(nullptr));
+  add(fc.ConfigGetFontDirs(nullptr));
   std::string config;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
     config = xdg;
@@ -195,7 +250,10 @@ std::string CachePath() {
 std::string Find(const std::string& family, bool bold, bool italic) {
   const std::string file = CachePath();
   const std::vector<std::string> preamble = Preamble();
-  if (file.empty() || preamble.empty() || !Plain(family)) return Lookup(family, bold, italic);
+  if (file.empty() || preamble.empty() || !Plain(family)) {
+    const TFontconfig* fc = Fontconfig();
+    return fc ? Lookup(*fc, family, bold, italic) : std::string();
+  }
   TCache cache = Read(file, preamble);
   const std::string key = FontKey(family, bold, italic);
   // A kept file that can no longer be read is asked for again.
@@ -206,7 +264,10 @@ std::string Find(const std::string& family, bool bold, bool italic) {
         if (kept.empty() || access(kept.c_str(), R_OK) == 0) return kept;
       }
 
-  const std::string found = Lookup(family, bold, italic);
+  // Without fontconfig there is no answer, and none is kept.
+  const TFontconfig* fc = Fontconfig();
+  if (!fc) return {};
+  const std::string found = Lookup(*fc, family, bold, italic);
   if (!Plain(found)) return found;
   std::vector<std::string> lines = preamble;
   if (cache.Valid) {
@@ -214,7 +275,7 @@ std::string Find(const std::string& family, bool bold, bool italic) {
     for (const std::string& line : cache.Fonts)
       if (line.rfind(key, 0) != 0) lines.push_back(line);
   } else {
-    const std::vector<std::string> stamps = StampsNow();
+    const std::vector<std::string> stamps = StampsNow(*fc);
     if (stamps.empty()) return found;
     lines.insert(lines.end(), stamps.begin(), stamps.end());
   }

@@ -2,8 +2,9 @@
 // The font file fontconfig picks for a family and style. fontconfig reads its whole XML
 // configuration before it answers a first question, which costs a program's start more than all
 // its other text work; so the answers are kept in a small file in the user's cache folder, with
-// what they depend on (fontconfig's version, the environment it reads, the time stamps of its
+// what they depend on (the environment fontconfig reads, the time stamps of its library, its
 // configuration files and font folders), and used for as long as all of that is unchanged.
+// fontconfig itself is loaded only when they do not answer.
 
 #include <string>
 
