@@ -26,6 +26,10 @@ std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int frameHeight) {
 
 std::unique_ptr<TForm> ShownForm(int clientWidth, int clientHeight) {
   InstallHeadlessBackend();
+  return AnotherShownForm(clientWidth, clientHeight);
+}
+
+std::unique_ptr<TForm> AnotherShownForm(int clientWidth, int clientHeight) {
   auto form = std::make_unique<TForm>(nullptr);
   form->SetClientSize(clientWidth, clientHeight);
   form->Show();

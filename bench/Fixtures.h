@@ -23,6 +23,8 @@ std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int frameHeight);
 
 // A fresh headless backend, and a form of that client size shown on it, painted once.
 std::unique_ptr<TForm> ShownForm(int clientWidth, int clientHeight);
+// One more such form, on the backend that ShownForm installed.
+std::unique_ptr<TForm> AnotherShownForm(int clientWidth, int clientHeight);
 THeadlessBackend& HeadlessBackend();
 
 // An image showing frame 3 of the strip, at (left, top) on parent, sized to one frame.

@@ -97,6 +97,7 @@ const std::vector<TRow> kRows = {
   {"step, 1 button among 9 idle ones", TKind::Time, "step/1 button among 9 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.1, "<= 1.1 x: not idle controls"},
   {"step, 1 button among 99 idle ones", TKind::Time, "step/1 button among 99 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.1, "<= 1.1 x: not idle controls"},
   {"step, 1 button among 999 idle ones", TKind::Time, "step/1 button among 999 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.1, "<= 1.1 x: not idle controls"},
+  {"step, 1 button among 999 idle ones, in turns", TKind::CounterRatio, "step/in turns/1 button among 999 idle", "among_ns", "step/in turns/1 button among 999 idle", "alone_ns", 1, "step, 1 button alone, in the same turns", 1.1, "<= 1.1 x: not idle controls", " ns"},
   {"step, 1 button among 9999 idle ones", TKind::Time, "step/1 button among 9999 idle", "", "step/1 button", "", 1, "step, 1 button alone", kNoGoal, "(not idle controls; 4000 x 3500 form)"},
   {"step, 10 buttons", TKind::Time, "step/10 buttons", "", "step/1 button", "", 10, "10 x step, 1 button", kNoGoal, "grows with the area"},
   {"step, 100 buttons", TKind::Time, "step/100 buttons", "", "step/1 button", "", 100, "100 x step, 1 button", kNoGoal, "grows with the area"},

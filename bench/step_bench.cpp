@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,19 +39,33 @@ struct TStepScene {
   backend.Advance(kInterval);
 }
 
-void Step(benchmark::State& state, TStepScene scene) {
-  auto form = Bench::ShownForm(scene.FormWidth, scene.FormHeight);
-  const auto strip = Bench::MakeStrip(scene.FrameWidth, scene.FrameHeight);
-  std::vector<TBtnAni*> buttons;
+// A scene's form with its buttons, each owning its strip's pixels through its picture.
+struct TBuiltScene {
+  std::unique_ptr<TForm> Form;
+  std::unique_ptr<TBitmap> Strip;
+  std::vector<TBtnAni*> Buttons;
+};
+
+TBuiltScene Build(const TStepScene& scene, bool freshBackend = true) {
+  TBuiltScene built;
+  built.Form = freshBackend ? Bench::ShownForm(scene.FormWidth, scene.FormHeight)
+                            : Bench::AnotherShownForm(scene.FormWidth, scene.FormHeight);
+  built.Strip = Bench::MakeStrip(scene.FrameWidth, scene.FrameHeight);
   for (int r = 0; r < scene.Rows; ++r)
     for (int c = 0; c < scene.Columns; ++c)
-      buttons.push_back(Bench::PlaceImage<TBtnAni>(form.get(), *strip,
-                                                   c * (scene.FrameWidth + scene.Gap),
-                                                   r * (scene.FrameHeight + scene.Gap)));
-  for (TBtnAni* b : buttons) {
+      built.Buttons.push_back(Bench::PlaceImage<TBtnAni>(built.Form.get(), *built.Strip,
+                                                         c * (scene.FrameWidth + scene.Gap),
+                                                         r * (scene.FrameHeight + scene.Gap)));
+  for (TBtnAni* b : built.Buttons) {
     b->SetTransparent(scene.Transparent);
     b->SetInterval(kInterval);
   }
+  return built;
+}
+
+void Step(benchmark::State& state, TStepScene scene) {
+  const TBuiltScene built = Build(scene);
+  const std::vector<TBtnAni*>& buttons = built.Buttons;
   for (int i = 0; i < scene.Animating; ++i)
     buttons[i]->SetPlay(true);
   THeadlessBackend& backend = Bench::HeadlessBackend();
@@ -79,6 +94,48 @@ void Step(benchmark::State& state, TStepScene scene) {
   }
   state.counters["allocs"] = double(Counting::Allocations() - before) / kCounted;
   state.counters["frame"] = buttons.front()->Frame();
+}
+
+uint64_t ThreadNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+}
+
+// The step among idle ones and the step alone in turns of a few dozen steps each, in one process:
+// both see the same load on the machine, where two runs a few seconds apart may not.
+void StepInTurns(benchmark::State& state, TStepScene among) {
+  const TBuiltScene scenes[] = {Build(TStepScene{200, 150, 1, 1, 1}), Build(among, false)};
+  TBtnAni* const animated[] = {scenes[0].Buttons.front(), scenes[1].Buttons.front()};
+  THeadlessBackend& backend = Bench::HeadlessBackend();
+  // Only one of the two animates at a time; switching is not timed, and what it repaints is
+  // painted before the next turn starts.
+  const auto animate = [&](int which) {
+    animated[1 - which]->SetPlay(false);
+    animated[which]->SetPlay(true);
+    EventLoop().ProcessMessages();
+    backend.Presented.clear();
+  };
+  for (int which : {0, 1}) {
+    animate(which);
+    for (int i = 0; i < 6; ++i)
+      backend.Advance(kInterval);
+  }
+  constexpr int kTurn = 48;
+  uint64_t nanos[2] = {0, 0};
+  for (auto _ : state) {
+    for (int which : {0, 1}) {
+      animate(which);
+      const uint64_t start = ThreadNanos();
+      for (int i = 0; i < kTurn; ++i)
+        TimedStep(backend);
+      nanos[which] += ThreadNanos() - start;
+      backend.Presented.clear();
+    }
+  }
+  const double steps = double(state.iterations()) * kTurn;
+  state.counters["alone_ns"] = double(nanos[0]) / steps;
+  state.counters["among_ns"] = double(nanos[1]) / steps;
 }
 
 // The least a program must do for the same step: blit each changed frame into its place, each
@@ -125,6 +182,8 @@ void BareSteps(benchmark::State& state, int count, int gap) {
     if (g.Count <= 1000)
       benchmark::RegisterBenchmark(("step/" + std::to_string(g.Count) + " buttons").c_str(), Step,
                                    all);
+    if (g.Count == 1000)
+      benchmark::RegisterBenchmark("step/in turns/1 button among 999 idle", StepInTurns, one);
   }
   // N buttons that do not touch one another, on one 2000 x 1125 form.
   for (int n : {1, 10, 100, 1000})
