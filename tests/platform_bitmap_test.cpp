@@ -1,6 +1,7 @@
 // Bitmap files as SDL decodes them behind the platform's guard, and the bitmap's transparent
 // colour. The files are written byte by byte here so each case shows what it is made of.
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -219,6 +220,45 @@ TEST_F(PlatformBitmapLoad, GoodVariantsLoadWithTheirSizeAndPixels) {
     EXPECT_EQ(b.Monochrome(), file.Bits == 1);
     ExpectPixels(b, file);
   }
+}
+
+// 24-bit files are the common kind, and the platform turns their pixels into its format itself:
+// every pixel word, alpha included, is the one SDL's own conversion gives, at every row padding,
+// bottom-up and top-down, with either header.
+TEST_F(PlatformBitmapLoad, TwentyFourBitPixelsAreWhatSdlsConversionGives) {
+  const auto varied = [](int x, int y) {
+    return static_cast<uint32_t>(RGB(static_cast<uint8_t>(x * 37 + y * 11),
+                                     static_cast<uint8_t>(255 - x * 13 + y * 5),
+                                     static_cast<uint8_t>(x * y * 7 + 1)));
+  };
+  for (int width = 1; width <= 9; ++width)
+    for (const bool topDown : {false, true})
+      for (const bool core : {false, true}) {
+        if (core && topDown) continue;
+        SCOPED_TRACE(testing::Message()
+                     << width << (topDown ? " top-down" : "") << (core ? " 12-byte header" : ""));
+        const TBmp file{width, 5, 24, topDown, false, {}, varied, core};
+        const TBinary bytes = WriteBmp(file);
+        SDL_Surface* sdl = SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        ASSERT_NE(sdl, nullptr);
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(sdl, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(sdl);
+        ASSERT_NE(expected, nullptr);
+        TBitmap b;
+        b.LoadFromBytes(bytes);
+        const auto* got = b.Surface().Native<SDL_Surface>();
+        ASSERT_NE(got, nullptr);
+        for (int y = 0; y < file.Height; ++y)
+          for (int x = 0; x < width; ++x) {
+            const auto at = [x, y](const SDL_Surface* s) {
+              return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                       y * s->pitch)[x];
+            };
+            ASSERT_EQ(at(got), at(expected)) << "at " << x << "," << y;
+          }
+        SDL_FreeSurface(expected);
+        EXPECT_EQ(b.AlphaFormat(), afIgnored);
+      }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -64,19 +65,54 @@ uint32_t CheckHeaderAgainstSize(const TBinary& b) {
   return bits;
 }
 
-TSurface Decode(const TBinary& bytes, bool& monochrome) {
+// Three bytes a pixel, blue, green and red, as SDL reads 24-bit files: the bytes already lie where
+// our format has them, under an opaque alpha.
+bool BlueGreenRed(const SDL_PixelFormat* f) {
+  return std::endian::native == std::endian::little && f->BytesPerPixel == 3 &&
+         f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF && f->Amask == 0;
+}
+
+// The pixels SDL's conversion gives for such a surface, at a fraction of its cost.
+SDL_Surface* OpaqueFromBlueGreenRed(const SDL_Surface* from) {
+  SDL_Surface* to =
+      SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!to) return nullptr;
+  const int w = from->w;
+  for (int y = 0; y < from->h; ++y) {
+    const auto* in = static_cast<const uint8_t*>(from->pixels) + ptrdiff_t{y} * from->pitch;
+    auto* out =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to->pixels) + ptrdiff_t{y} * to->pitch);
+    // Four bytes read for each pixel but the row's last, whose fourth may lie past the pixels;
+    // the fourth lands under the alpha.
+    for (int x = 0; x + 1 < w; ++x) {
+      uint32_t p;
+      std::memcpy(&p, in + 3 * x, 4);
+      out[x] = 0xFF000000u | p;
+    }
+    const uint8_t* last = in + 3 * (w - 1);
+    out[w - 1] = 0xFF000000u | uint32_t{last[2]} << 16 | uint32_t{last[1]} << 8 | last[0];
+  }
+  return to;
+}
+
+// The decoded pixels in our format; translucent tells whether any pixel may be less than opaque.
+TSurface Decode(const TBinary& bytes, bool& monochrome, bool& translucent) {
   const uint32_t bits = CheckHeaderAgainstSize(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* decoded = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (!decoded) throw EInvalidGraphic(kInvalidBitmap);
   monochrome = bits == 1;
   const bool alpha = SDL_ISPIXELFORMAT_ALPHA(decoded->format->format);
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  const bool threeBytes = BlueGreenRed(decoded->format);
+  SDL_Surface* converted = threeBytes
+                               ? OpaqueFromBlueGreenRed(decoded)
+                               : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
   if (!converted) throw EInvalidGraphic(kInvalidBitmap);
   SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
   // Only a bitmap with an alpha mask has alpha: in any other, every pixel is opaque.
-  if (alpha) return TSurface::Adopt(converted);
+  translucent = alpha;
+  if (alpha || threeBytes) return TSurface::Adopt(converted);
   for (int y = 0; y < converted->h; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
                                             static_cast<ptrdiff_t>(y) * converted->pitch);
@@ -195,16 +231,16 @@ void TBitmap::SetTransparentColor(TColor value) {
 }
 
 void TBitmap::LoadFromBytes(const TBinary& bytes) {
-  bool monochrome = false;
-  TSurface decoded = Decode(bytes, monochrome);
-  ReplaceLoaded(std::move(decoded), monochrome);
+  bool monochrome = false, translucent = false;
+  TSurface decoded = Decode(bytes, monochrome, translucent);
+  ReplaceLoaded(std::move(decoded), monochrome, translucent);
 }
 
-void TBitmap::ReplaceLoaded(TSurface surface, bool monochrome) {
+void TBitmap::ReplaceLoaded(TSurface surface, bool monochrome, bool mayBeTranslucent) {
   Replace(std::move(surface), monochrome);
   FTransparentMode = tmAuto;
   FTransparentColor = clDefault;
-  FAlphaFormat = AnyTranslucent(FSurface) ? afDefined : afIgnored;
+  FAlphaFormat = mayBeTranslucent && AnyTranslucent(FSurface) ? afDefined : afIgnored;
   Touched();
 }
 

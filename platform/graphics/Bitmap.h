@@ -74,8 +74,9 @@ class TBitmap : public TGraphic {
   // Takes over surface (in the format of Surface.h) as the bitmap's pixels.
   void Replace(TSurface surface, bool monochrome);
   // The same for the pixels of a file just read: the transparent colour starts automatic, the
-  // alpha is defined when any pixel is less than opaque, and the bitmap has changed.
-  void ReplaceLoaded(TSurface surface, bool monochrome);
+  // alpha is defined when any pixel is less than opaque, and the bitmap has changed. Pixels known
+  // to be opaque (a file without alpha) are not looked at again.
+  void ReplaceLoaded(TSurface surface, bool monochrome, bool mayBeTranslucent = true);
 
  private:
   void CanvasChanged() { Touched(); }
