@@ -539,6 +539,57 @@ TEST_F(PlatformPaint, OpaqueControlsHaveNothingPaintedBeneath) {
 
 namespace {
 
+// A windowed control that paints nothing of its own.
+class TBareWindow : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  void PaintWindow(TCanvas&) override {}
+};
+
+}  // namespace
+
+// Windowed children paint over their parent's background: beneath an opaque one (a panel) the
+// parent paints none, and every pixel still shows what the tree holds: the parent's colour
+// around a child, beyond the part of a grandchild its parent shows, beneath a child that paints
+// nothing and says it may, and where a hidden child was.
+TEST_F(PlatformPaint, WindowedChildrenShowOverTheirParentsBackground) {
+  Form->SetColor(clRed);
+  auto* outer = new TPanel(Form);
+  outer->SetParent(Form);
+  outer->SetBounds(10, 10, 60, 40);
+  outer->SetBevelOuter(bvNone);
+  outer->SetColor(clBlue);
+  auto* inner = new TPanel(Form);
+  inner->SetParent(outer);
+  inner->SetBounds(50, 10, 30, 20);
+  inner->SetBevelOuter(bvNone);
+  inner->SetColor(clLime);
+  auto* bare = new TBareWindow(Form);
+  bare->SetParent(Form);
+  bare->SetBounds(100, 10, 20, 20);
+  // What nobody paints stays fuchsia.
+  const auto repaint = [&] {
+    Settle();
+    Form->Surface().Fill(Form->Surface().BoundsRect(), clFuchsia);
+    Form->Invalidate();
+    Settle();
+  };
+  repaint();
+  EXPECT_EQ(FormPixel(5, 5), clRed);
+  EXPECT_EQ(FormPixel(20, 20), clBlue);
+  EXPECT_EQ(FormPixel(65, 25), clLime);
+  EXPECT_EQ(FormPixel(75, 25), clRed) << "the grandchild beyond its parent is not shown";
+  EXPECT_EQ(FormPixel(110, 20), clRed) << "beneath a child that paints nothing";
+  bare->SetOpaque(true);
+  outer->SetVisible(false);
+  repaint();
+  EXPECT_EQ(FormPixel(20, 20), clRed) << "where the hidden panel was";
+  EXPECT_EQ(FormPixel(65, 25), clRed);
+  EXPECT_EQ(FormPixel(110, 20), clFuchsia) << "an opaque child paints all of itself";
+}
+
+namespace {
+
 // Fills its rectangle with one colour.
 class TFillControl : public TGraphicControl {
  public:

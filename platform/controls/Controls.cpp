@@ -522,16 +522,23 @@ void TWinControl::PaintTree(TSurface& surface, TPoint origin, const TRect& clip)
   TScratch<TComponentRef<TControl>> graphic;
   TScratch<TRect> background, rest;
   background->assign(1, area);
-  for (const size_t i : ChildrenMeeting(local)) {
-    // A copy: a paint may add or remove controls.
-    graphic->push_back(FControls.AtSlot(i));
-    if (!FBoxes[i].Opaque) continue;
-    const TRect cr = FBoxes[i].Bounds.Offset(origin.X, origin.Y);
+  const auto leaveOut = [&](const TRect& bounds) {
+    const TRect cr = bounds.Offset(origin.X, origin.Y);
+    if (!cr.Intersects(area)) return;
     rest->clear();
     for (const TRect& r : *background)
       Subtract(r, cr, *rest);
     background->swap(*rest);
+  };
+  for (const size_t i : ChildrenMeeting(local)) {
+    // A copy: a paint may add or remove controls.
+    graphic->push_back(FControls.AtSlot(i));
+    if (FBoxes[i].Opaque) leaveOut(FBoxes[i].Bounds);
   }
+  // An opaque windowed child (a panel) paints all of itself that the area holds, over whatever
+  // is painted here before it.
+  for (const TWinControl* w : FWinControls)
+    if (w->FVisible && w->FControlStyle.Contains(csOpaque)) leaveOut(w->BoundsRect());
   TCanvas canvas;
   for (const TRect& r : *background) {
     canvas.Bind(&surface, origin, r);
