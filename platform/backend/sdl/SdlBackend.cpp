@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -435,6 +436,35 @@ void TSdlBackend::PresentPending() {
     if (w.WholePending) Present(*const_cast<TCustomForm*>(form), {});
 }
 
+namespace {
+
+// A window surface of four bytes a pixel with red, green and blue where the form's surface has
+// them (XRGB or ARGB) takes its rows as they are; SDL's blit would convert pixel by pixel.
+bool SameRows(const SDL_Surface* source, const SDL_Surface* target) {
+  const SDL_PixelFormat* from = source->format;
+  const SDL_PixelFormat* to = target->format;
+  return to->BytesPerPixel == 4 && from->BytesPerPixel == 4 && to->Rmask == from->Rmask &&
+         to->Gmask == from->Gmask && to->Bmask == from->Bmask && !SDL_MUSTLOCK(target);
+}
+
+// The part of r that both surfaces hold, copied row by row; false when nothing of it is.
+bool CopyRows(const SDL_Surface* source, SDL_Surface* target, SDL_Rect& r) {
+  const SDL_Rect whole{0, 0, source->w, source->h};
+  SDL_Rect in;
+  if (!SDL_IntersectRect(&r, &whole, &in) || !SDL_IntersectRect(&in, &target->clip_rect, &r))
+    return false;
+  const size_t bytes = static_cast<size_t>(r.w) * 4;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
+                    static_cast<ptrdiff_t>(r.x) * 4,
+                static_cast<const uint8_t*>(source->pixels) +
+                    static_cast<ptrdiff_t>(y) * source->pitch + static_cast<ptrdiff_t>(r.x) * 4,
+                bytes);
+  return true;
+}
+
+}  // namespace
+
 void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
   auto it = FWindows.find(&form);
   if (it == FWindows.end()) return;
@@ -442,10 +472,15 @@ void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
   SDL_Surface* source = form.Surface().Native<SDL_Surface>();
   SDL_Surface* target = source ? SDL_GetWindowSurface(it->second.Window) : nullptr;
   if (!target) return;
+  const bool same = SameRows(source, target);
   TScratch<SDL_Rect> done;
   const auto copy = [&](const TRect& r) {
     SDL_Rect src{r.Left, r.Top, r.Width(), r.Height()};
     SDL_Rect dst = src;
+    if (same) {
+      if (CopyRows(source, target, dst)) done->push_back(dst);
+      return;
+    }
     // The form's surface has no blending, so this copies (and converts to the window's format).
     if (SDL_BlitSurface(source, &src, target, &dst) == 0 && dst.w > 0 && dst.h > 0)
       done->push_back(dst);
