@@ -263,44 +263,6 @@ void ExtractPart(TPicture* Dest, const TRect& DestRect, TBitmap* from, bool tran
   Dest->Graphic()->SetTransparent(transparent);
 }
 
-// The picture that the stretched and the transparent paths copy the frame into. Each paint fills
-// it afresh from the strip, and a new frame of the last one's size goes into the same picture,
-// bitmap and pixels: a paint then allocates nothing and touches no allocator, and its copy is
-// what a new bitmap would be (automatic transparent colour, the strip's flags). One serves every
-// image, as one paints at a time; a paint that finds it taken makes a picture of its own, and
-// a large frame is let go after its paint.
-class TFrameCopy {
- public:
-  TFrameCopy() : FShared(!Shared().Taken) {
-    if (FShared) Shared().Taken = true;
-  }
-  ~TFrameCopy() {
-    if (!FShared) return;
-    TSharedFrame& shared = Shared();
-    shared.Taken = false;
-    const TGraphic* graphic = shared.Picture.Graphic();
-    if (graphic && int64_t{graphic->Width()} * graphic->Height() > kKeptPixels)
-      shared.Picture.SetGraphic(nullptr);
-  }
-  TFrameCopy(const TFrameCopy&) = delete;
-  TFrameCopy& operator=(const TFrameCopy&) = delete;
-  TPicture* Picture() { return FShared ? &Shared().Picture : &FOwn; }
-
- private:
-  struct TSharedFrame {
-    TPicture Picture;
-    bool Taken = false;
-  };
-  static TSharedFrame& Shared() {
-    static TSharedFrame shared;
-    return shared;
-  }
-  // A frame of 256 x 256 pixels at most is kept between paints.
-  static constexpr int64_t kKeptPixels = 256 * 256;
-  const bool FShared;
-  TPicture FOwn;
-};
-
 // The drawing of the picture to show at scale: a variant of a higher density when the picture
 // has one nearer the scale, else the picture's own bitmap at density 1.
 TPictureVariant DrawingFor(TPicture& picture, double scale) {
@@ -371,11 +333,12 @@ void TImageAni::Paint() {
   }
 
   if (FStretch || FTransparent) {
-    // The copy of the part is made afresh from the strip at every paint.
-    TFrameCopy frame;
-    ExtractPart(frame.Picture(), Rect(0, 0, from.Width(), from.Height()), drawn,
+    // A fresh copy of the part at every paint, freed also when drawing fails: no frame copy
+    // outlives its paint.
+    TPicture frame;
+    ExtractPart(&frame, Rect(0, 0, from.Width(), from.Height()), drawn,
                 FPicture->Graphic()->Transparent(), from);
-    canvas->StretchDraw(FStretch ? stretched() : part, frame.Picture()->Graphic());
+    canvas->StretchDraw(FStretch ? stretched() : part, frame.Graphic());
   } else {
     if (drawn->HasAlpha())
       canvas->BlendRect(part, *drawn->Canvas(), from);
