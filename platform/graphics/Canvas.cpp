@@ -281,28 +281,41 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
                        .Intersection(clip);
   if (from.IsEmpty() || to.IsEmpty()) return;
   const int dx = srcRect.Left - at.X, dy = srcRect.Top - at.Y;
-  const size_t bytes = static_cast<size_t>(to.Width()) * 4;
-  const auto row = [&](int y) {
-    const auto* in = static_cast<const uint8_t*>(src->pixels) +
-                     static_cast<ptrdiff_t>(y + dy) * src->pitch +
-                     static_cast<ptrdiff_t>(to.Left + dx) * 4;
-    auto* out = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
-                static_cast<ptrdiff_t>(to.Left) * 4;
+  const int width = to.Width();
+  const size_t bytes = static_cast<size_t>(width) * 4;
+  // Within one surface, rows moving down are copied from the bottom up.
+  const bool upwards = src == dst && dy < 0;
+  const int first = upwards ? to.Bottom - 1 : to.Top;
+  const ptrdiff_t inStep = upwards ? -ptrdiff_t{src->pitch} : src->pitch;
+  const ptrdiff_t outStep = upwards ? -ptrdiff_t{dst->pitch} : dst->pitch;
+  const auto* in = static_cast<const uint8_t*>(src->pixels) +
+                   static_cast<ptrdiff_t>(first + dy) * src->pitch +
+                   static_cast<ptrdiff_t>(to.Left + dx) * 4;
+  auto* out = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(first) * dst->pitch +
+              static_cast<ptrdiff_t>(to.Left) * 4;
+  for (int n = to.Height(); n > 0; --n, in += inStep, out += outStep) {
     if (!keyed) {
       std::memmove(out, in, bytes);
-      return;
+      continue;
     }
-    // Without a branch, four pixels at a time: the key's pixels come in no order a branch could
-    // predict, and the compiler does not vectorise the loop by itself at -O2.
-    const int width = to.Width();
+    // Without a branch, eight and then four pixels at a time: the key's pixels come in no order a
+    // branch could predict, and the compiler does not vectorise the loop by itself at -O2.
+    const auto put = [key](const uint8_t* from, uint8_t* to) {
+      TFourPixels pixels, under;
+      std::memcpy(&pixels, from, sizeof pixels);
+      std::memcpy(&under, to, sizeof under);
+      const auto left = reinterpret_cast<TFourPixels>((pixels & 0xFFFFFFu) == key);
+      under = ((under ^ pixels) & left) ^ pixels;
+      std::memcpy(to, &under, sizeof under);
+    };
     int x = 0;
-    for (; x + 4 <= width; x += 4) {
-      TFourPixels from, into;
-      std::memcpy(&from, in + x * 4, sizeof from);
-      std::memcpy(&into, out + x * 4, sizeof into);
-      const auto drawn = reinterpret_cast<TFourPixels>((from & 0xFFFFFFu) != key);
-      into = (from & drawn) | (into & ~drawn);
-      std::memcpy(out + x * 4, &into, sizeof into);
+    for (; x + 8 <= width; x += 8) {
+      put(in + x * 4, out + x * 4);
+      put(in + x * 4 + 16, out + x * 4 + 16);
+    }
+    if (x + 4 <= width) {
+      put(in + x * 4, out + x * 4);
+      x += 4;
     }
     for (; x < width; ++x) {
       uint32_t from, into;
@@ -311,14 +324,7 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
       into = (from & 0xFFFFFFu) != key ? from : into;
       std::memcpy(out + x * 4, &into, 4);
     }
-  };
-  // Within one surface, rows moving down are copied from the bottom up.
-  if (src == dst && dy < 0)
-    for (int y = to.Bottom - 1; y >= to.Top; --y)
-      row(y);
-  else
-    for (int y = to.Top; y < to.Bottom; ++y)
-      row(y);
+  }
 }
 
 }  // namespace
