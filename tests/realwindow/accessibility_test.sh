@@ -96,4 +96,17 @@ x_session_stop_demo
 said=$(grep -c "accessibility bus is not served: .*no-such-module.so" "$work/demo-no-module.log")
 [ "$said" = 1 ] ||
   fail "not one line on the missing module: $(cat "$work/demo-no-module.log")"
+echo "-- a copy of the program outside the build tree does not load the build tree's module"
+tree=$(cd "$(dirname "$demo")/.." && pwd -P)
+elsewhere=$(mktemp -d)
+cp "$demo" "$elsewhere/demo"
+LD_DEBUG=files x_session_start_demo "$elsewhere/demo" "$work/demo-elsewhere.log" ||
+  fail "the copy of the program did not start"
+x_session_stop_demo
+rm -rf "$elsewhere"
+[ "$DEMO_STATUS" = 0 ] ||
+  fail "the copy exited with status $DEMO_STATUS: $(cat "$work/demo-elsewhere.log")"
+if grep "libbitmapcontrols-atk" "$work/demo-elsewhere.log" | grep -qF "$tree/"; then
+  fail "the copy outside the build tree loaded the module of $tree"
+fi
 echo "PASS"

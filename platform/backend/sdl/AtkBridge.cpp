@@ -14,6 +14,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,21 +87,36 @@ std::string Folder(const std::string& file) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
+// Whether the program lies in the build tree that made this code. Only such a program looks for
+// the module there: a program built against the installed package would otherwise load code from
+// a folder that may no longer be the package's, or anybody's.
+bool InBuildTree(const std::string& program) {
+  char tree[PATH_MAX];
+  if (!realpath(BC_BUILD_TREE, tree)) return false;
+  const std::string folder = std::string(tree) + "/";
+  return program.compare(0, folder.size(), folder) == 0;
+}
+
 // Where the module may be, first found first: beside the library that holds this code (a shared
-// build, installed or not), beside the program, in the build tree that made this code, where the
-// package installs it, and by name where the dynamic loader looks.
+// build, installed or not), beside the program, in the build tree that made this code (for its
+// own programs only), where the package installs it, and by name where the dynamic loader looks.
 std::vector<std::string> ModuleCandidates() {
   std::vector<std::string> paths;
+  const auto add = [&](std::string path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+      paths.push_back(std::move(path));
+  };
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&ModuleCandidates), &info) && info.dli_fname &&
       info.dli_fname[0] == '/')
-    paths.push_back(Folder(info.dli_fname) + kAtkModuleName);
+    add(Folder(info.dli_fname) + kAtkModuleName);
   char program[4096];
   const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
-  if (n > 0) paths.push_back(Folder(std::string(program, static_cast<size_t>(n))) + kAtkModuleName);
-  paths.push_back(BC_ATK_MODULE_BUILT);
-  paths.push_back(BC_ATK_MODULE_INSTALLED);
-  paths.push_back(kAtkModuleName);
+  const std::string self = n > 0 ? std::string(program, static_cast<size_t>(n)) : std::string();
+  if (!self.empty()) add(Folder(self) + kAtkModuleName);
+  if (!self.empty() && InBuildTree(self)) add(BC_ATK_MODULE_BUILT);
+  add(BC_ATK_MODULE_INSTALLED);
+  add(kAtkModuleName);
   return paths;
 }
 
