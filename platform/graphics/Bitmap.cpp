@@ -193,11 +193,6 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 bool TBitmap::CopyFrom(const TBitmap& source, const TRect& r) {
-  // Of the same size the pixels go into those there: nothing is allocated.
-  if (FWidth == r.Width() && FHeight == r.Height() && FSurface.CopyPixels(source.FSurface, r)) {
-    Touched();
-    return true;
-  }
   TSurface copy = source.FSurface.Copy(r);
   if (copy.Empty()) return false;
   Replace(std::move(copy), FMonochrome);

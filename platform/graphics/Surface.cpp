@@ -60,37 +60,21 @@ TSurface TSurface::Duplicate() const {
   return Adopt(d);
 }
 
-namespace {
-
-// The rows of r of from onto to, whose size r has. memmove: a surface may be copied onto itself.
-void CopyRows(const SDL_Surface* from, const TRect& r, SDL_Surface* to) {
-  const size_t bytes = static_cast<size_t>(r.Width()) * 4;
-  for (int y = 0; y < r.Height(); ++y)
-    std::memmove(static_cast<uint8_t*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch,
-                 static_cast<const uint8_t*>(from->pixels) +
-                     static_cast<ptrdiff_t>(r.Top + y) * from->pitch +
-                     static_cast<ptrdiff_t>(r.Left) * 4,
-                 bytes);
-}
-
-}  // namespace
-
 TSurface TSurface::Copy(const TRect& r) const {
   if (Empty() || r.IsEmpty() || !BoundsRect().Contains(r)) return {};
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, r.Width(), r.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return {};
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  CopyRows(Sdl(*this), r, s);
+  const SDL_Surface* from = Sdl(*this);
+  const size_t bytes = static_cast<size_t>(r.Width()) * 4;
+  for (int y = 0; y < r.Height(); ++y)
+    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                static_cast<const uint8_t*>(from->pixels) +
+                    static_cast<ptrdiff_t>(r.Top + y) * from->pitch +
+                    static_cast<ptrdiff_t>(r.Left) * 4,
+                bytes);
   return Adopt(s);
-}
-
-bool TSurface::CopyPixels(const TSurface& from, const TRect& r) {
-  if (from.Empty() || Empty() || r.IsEmpty() || !from.BoundsRect().Contains(r) ||
-      r.Width() != FWidth || r.Height() != FHeight)
-    return false;
-  CopyRows(Sdl(from), r, Sdl(*this));
-  return true;
 }
 
 uint32_t TSurface::MapColor(TColor c) {

@@ -33,9 +33,6 @@ class TSurface {
   // A new surface of the pixels of r, which must lie inside this one: copied straight in, with
   // no fill first; empty when r is empty or memory is short.
   TSurface Copy(const TRect& r) const;
-  // The pixels of r of from, which must lie inside it and be this surface's size, copied over
-  // this one's; false (and nothing copied) otherwise.
-  bool CopyPixels(const TSurface& from, const TRect& r);
 
   bool Empty() const { return FNative == nullptr; }
   int Width() const { return FWidth; }

@@ -19,16 +19,8 @@ command -v Xvfb >/dev/null 2>&1 || {
 }
 # shellcheck source=../../scripts/xsession.sh
 . "$here/../../scripts/xsession.sh"
-rm -rf "$work"
-mkdir -p "$work"
-trap x_session_stop EXIT
+x_test_begin "$work"
 x_session_start_x "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "logs are in $work" >&2
-  exit 1
-}
 
 # Loaded (needed or opened) in the start whose loader log is given.
 loaded() {
@@ -43,7 +35,7 @@ for start in first next; do
   for library in libatk-1.0 libatk-bridge-2.0 libgobject-2.0 libbitmapcontrols-atk; do
     if loaded "$log" "$library"; then fail "the $start start loaded $library without a bus"; fi
   done
-  echo "-- $start start: no ATK, bridge or GObject"
+  step "$start start: no ATK, bridge or GObject"
 done
 loaded "$work/first.log" libfontconfig ||
   fail "the first start found a font without fontconfig: is the font file kept from elsewhere?"
@@ -51,5 +43,5 @@ loaded "$work/first.log" libfontconfig ||
 if loaded "$work/next.log" libfontconfig; then
   fail "the next start loaded fontconfig although its font file is kept"
 fi
-echo "-- fontconfig at the first start only"
+step "fontconfig at the first start only"
 echo "PASS"
