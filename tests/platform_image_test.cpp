@@ -128,6 +128,8 @@ TEST_F(PlatformImage, BrokenFilesNameTheFileAndKeepThePicture) {
       {"cut.qoi", truncatedQoi, "QOI"},
       // A PNG under another format's name is not that format.
       {"png.qoi", Bytes(Sample("rgba_4x2.png")), "QOI"},
+      // Its LZW codes make SDL2_image's decoder write past its stack and crash.
+      {"lzw_overrun.gif", Bytes(Sample("lzw_overrun.gif")), "GIF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -247,12 +249,15 @@ TEST_F(PlatformImage, AnimationsGiveEveryFrameWithItsDelay) {
   const TImageFrames png = LoadImageFrames(Sample("rgba_4x2.png"));
   ASSERT_EQ(png.Frames.size(), 1u);
   EXPECT_THAT(PixelsOf(*png.Frames[0]), SamePixels(kSamplePixels));
-  const std::string bad = TempPath("bad.gif");
-  WriteFile(bad, {'G', 'I', 'F'});
-  try {
-    LoadImageFrames(bad);
-    ADD_FAILURE() << "loaded";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "Picture \"" + bad + "\" is not valid");
+  const std::string cut = TempPath("cut.gif");
+  WriteFile(cut, {'G', 'I', 'F'});
+  for (const std::string& bad : {cut, Sample("lzw_overrun.gif")}) {
+    SCOPED_TRACE(bad);
+    try {
+      LoadImageFrames(bad);
+      ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), "Picture \"" + bad + "\" is not valid");
+    }
   }
 }

@@ -8,15 +8,23 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <type_traits>
+#include <vector>
 
+#include <BitmapControls/ChildOutput.h>
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/SysUtils.h>
 
 namespace bc {
 
 namespace {
+
+constexpr size_t kLargestBlock = static_cast<size_t>(kMaxPictureFileBytes);
+// What one decode may be given in all, in SDL's blocks or in frames made apart.
+constexpr size_t kDecodeBudget = 4 * kLargestBlock;
 
 // SDL2_image allocates the whole picture from its header before it reads a pixel, and offers no
 // way to read the header alone. While a guard lives, SDL's memory functions refuse a block
@@ -35,11 +43,9 @@ class TDecodeGuard {
   TDecodeGuard& operator=(const TDecodeGuard&) = delete;
 
  private:
-  static constexpr size_t kLargestBlock = static_cast<size_t>(kMaxPictureFileBytes);
-  static constexpr size_t kBudget = 4 * kLargestBlock;
   static bool Allow(size_t n) {
     if (n > kLargestBlock) return false;
-    return FGiven.fetch_add(n) + n <= kBudget;
+    return FGiven.fetch_add(n) + n <= kDecodeBudget;
   }
   static void* Malloc(size_t n) { return Allow(n) ? FMalloc(n) : nullptr; }
   static void* Calloc(size_t count, size_t size) {
@@ -116,9 +122,9 @@ EInvalidGraphic Invalid(TImageFormat format) {
 }
 
 // A decoded picture in the format of our surfaces, alpha kept (a colour key becomes alpha 0),
-// or null when its size is beyond the bounds of every picture. Frees decoded.
-SDL_Surface* ToOurFormat(SDL_Surface* decoded) {
-  if (!decoded) return nullptr;
+// or empty when its size is beyond the bounds of every picture. Frees decoded.
+TSurface ToOurFormat(SDL_Surface* decoded) {
+  if (!decoded) return {};
   SDL_Surface* converted = nullptr;
   if (decoded->w > 0 && decoded->h > 0 && PictureSizeAllowed(decoded->w, decoded->h))
     converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -127,11 +133,104 @@ SDL_Surface* ToOurFormat(SDL_Surface* decoded) {
     SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
     SDL_SetColorKey(converted, SDL_FALSE, 0);
   }
-  return converted;
+  return TSurface::Adopt(converted);
 }
 
 SDL_RWops* ReadStream(const TBinary& bytes) {
   return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// What a decode made: each frame in our format, with the time it is shown in milliseconds (0
+// when the file gives none); no frame when the bytes are not valid.
+struct TFrame {
+  TSurface Pixels;
+  int Delay = 0;
+};
+using TFrames = std::vector<TFrame>;
+
+TFrames DecodeStill(TLoader load, const TBinary& bytes) {
+  SDL_Surface* decoded = nullptr;
+  {
+    TDecodeGuard guard;
+    SDL_RWops* rw = ReadStream(bytes);
+    if (rw) {
+      decoded = load(rw);
+      SDL_RWclose(rw);
+    }
+  }
+  TFrames frames;
+  if (TSurface pixels = ToOurFormat(decoded); !pixels.Empty())
+    frames.push_back({std::move(pixels), 0});
+  return frames;
+}
+
+TFrames DecodeAnimation(const TImageLibrary& library, const TBinary& bytes) {
+  IMG_Animation* animation = nullptr;
+  {
+    TDecodeGuard guard;
+    SDL_RWops* rw = ReadStream(bytes);
+    if (rw) animation = library.LoadAnimation(rw, 1);
+  }
+  TFrames frames;
+  if (!animation) return frames;
+  for (int i = 0; i < animation->count; ++i) {
+    TSurface pixels = ToOurFormat(SDL_DuplicateSurface(animation->frames[i]));
+    if (pixels.Empty()) {
+      frames.clear();
+      break;
+    }
+    frames.push_back({std::move(pixels), animation->delays ? animation->delays[i] : 0});
+  }
+  library.FreeAnimation(animation);
+  return frames;
+}
+
+// The frames decode makes, made in a child process: only frames within the bounds of every
+// picture come back, and a crash of the child is a file that is not valid.
+TFrames DecodeApart(const std::function<TFrames()>& decode) {
+  struct THeader {
+    int32_t Width, Height, Delay;
+  };
+  TChildOutput child([&](const TChildOutput::TWrite& write) {
+    for (const TFrame& frame : decode()) {
+      const auto* s = frame.Pixels.Native<SDL_Surface>();
+      const THeader header{s->w, s->h, frame.Delay};
+      if (!write(&header, sizeof header)) return false;
+      for (int y = 0; y < s->h; ++y)
+        if (!write(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                   static_cast<size_t>(s->w) * 4))
+          return false;
+    }
+    return true;
+  });
+  TFrames frames;
+  size_t given = 0;
+  THeader header;
+  while (child.Read(&header, sizeof header)) {
+    if (header.Width <= 0 || header.Height <= 0 || !PictureSizeAllowed(header.Width, header.Height))
+      return {};
+    const size_t row = static_cast<size_t>(header.Width) * 4;
+    given += row * static_cast<size_t>(header.Height);
+    if (given > kDecodeBudget) return {};
+    TSurface pixels = TSurface::Adopt(SDL_CreateRGBSurfaceWithFormat(0, header.Width, header.Height,
+                                                                     32, SDL_PIXELFORMAT_ARGB8888));
+    auto* s = pixels.Native<SDL_Surface>();
+    if (!s) return {};
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    for (int y = 0; y < s->h; ++y)
+      if (!child.Read(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, row))
+        return {};
+    frames.push_back({std::move(pixels), header.Delay});
+  }
+  if (!child.EndedWell()) return {};
+  return frames;
+}
+
+// SDL2_image's own GIF decoder overruns its LZW stack on some hostile files (a code chain that
+// loops) and crashes the process, whatever guard it runs under: what may reach it is decoded
+// apart. It reads nothing that does not begin so; every other decoder runs in this process.
+bool IsGif(const TBinary& bytes) {
+  return bytes.size() >= 3 && std::memcmp(bytes.data(), "GIF", 3) == 0;
 }
 
 // An SDL stream that appends to a byte vector.
@@ -186,19 +285,12 @@ void TPngImage::LoadFromFile(const std::string& fileName) {
 void TPngImage::LoadFromBytes(const TBinary& bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxPictureFileBytes))
     throw Invalid(FFormat);
-  SDL_Surface* decoded = nullptr;
-  {
-    TDecodeGuard guard;
-    const TLoader load = LoaderOf(FFormat);
-    SDL_RWops* rw = load ? ReadStream(bytes) : nullptr;
-    if (rw) {
-      decoded = load(rw);
-      SDL_RWclose(rw);
-    }
-  }
-  SDL_Surface* pixels = ToOurFormat(decoded);
-  if (!pixels) throw Invalid(FFormat);
-  ReplaceLoaded(TSurface::Adopt(pixels), false);
+  const TLoader load = LoaderOf(FFormat);
+  TFrames frames;
+  const auto decode = [&] { return DecodeStill(load, bytes); };
+  if (load) frames = FFormat == ifGif && IsGif(bytes) ? DecodeApart(decode) : decode();
+  if (frames.empty()) throw Invalid(FFormat);
+  ReplaceLoaded(std::move(frames.front().Pixels), false);
 }
 
 TBinary TPngImage::SaveToBytes() const {
@@ -220,29 +312,18 @@ std::unique_ptr<TGraphic> TPngImage::Clone() const {
 
 TImageFrames LoadImageFrames(const std::string& fileName) {
   const TBinary bytes = ReadFileBytes(fileName);
-  const auto invalid = [&] { return EInvalidGraphic("Picture \"" + fileName + "\" is not valid"); };
   const TImageLibrary* library = ImageLibrary();
-  IMG_Animation* animation = nullptr;
-  if (library) {
-    TDecodeGuard guard;
-    SDL_RWops* rw = ReadStream(bytes);
-    if (rw) animation = library->LoadAnimation(rw, 1);
-  }
-  if (!animation) throw invalid();
+  TFrames frames;
+  const auto decode = [&] { return DecodeAnimation(*library, bytes); };
+  if (library) frames = IsGif(bytes) ? DecodeApart(decode) : decode();
+  if (frames.empty()) throw EInvalidGraphic("Picture \"" + fileName + "\" is not valid");
   TImageFrames result;
-  for (int i = 0; i < animation->count; ++i) {
-    SDL_Surface* pixels = ToOurFormat(SDL_DuplicateSurface(animation->frames[i]));
-    if (!pixels) {
-      library->FreeAnimation(animation);
-      throw invalid();
-    }
-    auto frame = std::make_unique<TPngImage>();
-    frame->ReplaceLoaded(TSurface::Adopt(pixels), false);
-    result.Frames.push_back(std::move(frame));
-    result.Delays.push_back(animation->delays ? animation->delays[i] : 0);
+  for (TFrame& frame : frames) {
+    auto image = std::make_unique<TPngImage>();
+    image->ReplaceLoaded(std::move(frame.Pixels), false);
+    result.Frames.push_back(std::move(image));
+    result.Delays.push_back(frame.Delay);
   }
-  library->FreeAnimation(animation);
-  if (result.Frames.empty()) throw invalid();
   return result;
 }
 
