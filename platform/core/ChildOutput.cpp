@@ -11,13 +11,15 @@ namespace bc {
 
 namespace {
 
-bool WriteAll(int to, const void* data, size_t size) {
-  const auto* from = static_cast<const char*>(data);
+// All size bytes through read or write, going on after an interruption; false at the end of the
+// pipe or on an error.
+template <class TByte, class TMove>
+bool MoveAll(TMove move, int fd, TByte* at, size_t size) {
   while (size > 0) {
-    const ssize_t n = write(to, from, size);
+    const ssize_t n = move(fd, at, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    from += n;
+    at += n;
     size -= static_cast<size_t>(n);
   }
   return true;
@@ -33,8 +35,9 @@ bool WriteAll(int to, const void* data, size_t size) {
     signal(crash, SIG_DFL);
   const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-  const bool ok =
-      work([output](const void* data, size_t size) { return WriteAll(output, data, size); });
+  const bool ok = work([output](const void* data, size_t size) {
+    return MoveAll(::write, output, static_cast<const char*>(data), size);
+  });
   _exit(ok ? 0 : 1);
 }
 
@@ -67,16 +70,7 @@ TChildOutput::~TChildOutput() {
 }
 
 bool TChildOutput::Read(void* to, size_t size) {
-  if (FInput < 0) return false;
-  auto* into = static_cast<char*>(to);
-  while (size > 0) {
-    const ssize_t n = read(FInput, into, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    into += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
+  return FInput >= 0 && MoveAll(::read, FInput, static_cast<char*>(to), size);
 }
 
 bool TChildOutput::EndedWell() {
