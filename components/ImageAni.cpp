@@ -244,23 +244,22 @@ void TImageAni::SetTransparentColor(TColor Value) {
 
 namespace {
 
-// ExtractFrame from one drawing of the source picture: its bitmap or a variant's.
-void ExtractPart(TPicture* Dest, const TRect& DestRect, TBitmap* from, bool transparent,
+// ExtractFrame from one drawing of the source picture, its bitmap or a variant's, into copy.
+void ExtractPart(TBitmap& copy, const TRect& DestRect, TBitmap* from, bool transparent,
                  const TRect& SourceRect) {
-  TBitmap* copy = Dest->Bitmap();
   // A frame of the strip at the copy's origin, as painting asks: copied straight in, with no
   // fill the copy would overwrite.
   const bool straight = DestRect.Left == 0 && DestRect.Top == 0 &&
                         DestRect.Width() == SourceRect.Width() &&
                         DestRect.Height() == SourceRect.Height() &&
                         Rect(0, 0, from->Width(), from->Height()).Contains(SourceRect);
-  if (!straight || !copy->CopyFrom(*from, SourceRect)) {
-    copy->SetSize(DestRect.Right - DestRect.Left, DestRect.Bottom - DestRect.Top);
-    copy->Canvas()->CopyRect(DestRect, *from->Canvas(), SourceRect);
+  if (!straight || !copy.CopyFrom(*from, SourceRect)) {
+    copy.SetSize(DestRect.Right - DestRect.Left, DestRect.Bottom - DestRect.Top);
+    copy.Canvas()->CopyRect(DestRect, *from->Canvas(), SourceRect);
   }
   // The copy's alpha is drawn as the strip's is.
-  copy->SetAlphaFormat(from->AlphaFormat());
-  Dest->Graphic()->SetTransparent(transparent);
+  copy.SetAlphaFormat(from->AlphaFormat());
+  copy.SetTransparent(transparent);
 }
 
 // The drawing of the picture to show at scale: a variant of a higher density when the picture
@@ -275,7 +274,8 @@ TPictureVariant DrawingFor(TPicture& picture, double scale) {
 
 void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
                   const TRect& SourceRect) {
-  ExtractPart(Dest, DestRect, Source->Bitmap(), Source->Graphic()->Transparent(), SourceRect);
+  TBitmap* copy = Dest->Bitmap();
+  ExtractPart(*copy, DestRect, Source->Bitmap(), Source->Graphic()->Transparent(), SourceRect);
 }
 
 TRect TImageAni::DestRect() const {
@@ -334,11 +334,12 @@ void TImageAni::Paint() {
 
   if (FStretch || FTransparent) {
     // A fresh copy of the part at every paint, freed also when drawing fails: no frame copy
-    // outlives its paint.
-    TPicture frame;
-    ExtractPart(&frame, Rect(0, 0, from.Width(), from.Height()), drawn,
+    // outlives its paint. A bitmap of its own, without a picture around it, whose events
+    // nobody would hear.
+    TBitmap frame;
+    ExtractPart(frame, Rect(0, 0, from.Width(), from.Height()), drawn,
                 FPicture->Graphic()->Transparent(), from);
-    canvas->StretchDraw(FStretch ? stretched() : part, frame.Graphic());
+    canvas->StretchDraw(FStretch ? stretched() : part, &frame);
   } else {
     if (drawn->HasAlpha())
       canvas->BlendRect(part, *drawn->Canvas(), from);

@@ -157,10 +157,6 @@ Sint64 SeekInVector(SDL_RWops* rw, Sint64 offset, int whence) {
 
 }  // namespace
 
-TBitmap::TBitmap() {
-  FCanvas.OnChange = [this](TObject*) { CanvasChanged(); };
-}
-
 void TBitmap::Replace(TSurface surface, bool monochrome) {
   FSurface = std::move(surface);
   FWidth = FSurface.Width();

@@ -19,7 +19,7 @@ enum TAlphaFormat { afIgnored, afDefined };
 
 class TBitmap : public TGraphic {
  public:
-  TBitmap();
+  TBitmap() = default;
   TBitmap(const TBitmap&) = delete;
   TBitmap& operator=(const TBitmap&) = delete;
   const char* ClassName() const override { return "TBitmap"; }
@@ -79,7 +79,19 @@ class TBitmap : public TGraphic {
   void ReplaceLoaded(TSurface surface, bool monochrome, bool mayBeTranslucent = true);
 
  private:
-  void CanvasChanged() { Touched(); }
+  class TBitmapCanvas final : public TCanvas {
+   public:
+    explicit TBitmapCanvas(TBitmap& owner) : FOwner(owner) {}
+
+   protected:
+    void Changed() override {
+      FOwner.Touched();
+      TCanvas::Changed();
+    }
+
+   private:
+    TBitmap& FOwner;
+  };
   // A change of the pixels or of how they are drawn: what DrawPart kept goes.
   void Touched() {
     ForgetRenditions();
@@ -105,7 +117,7 @@ class TBitmap : public TGraphic {
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
   TAlphaFormat FAlphaFormat = afIgnored;
-  TCanvas FCanvas;
+  TBitmapCanvas FCanvas{*this};
   // Cleared by every change of the pixels; a bitmap is never copied, Assign starts afresh.
   std::vector<TRendition> FRenditions;
   int64_t FRenditionPixels = 0;

@@ -107,7 +107,9 @@ class TCanvas : public TPersistent {
                 bool blend = false);
 
  protected:
-  void Changed() {
+  // After drawing that changed the surface. The canvas of a bitmap hears it without an event,
+  // which would cost every bitmap made an allocation.
+  virtual void Changed() {
     if (OnChange) OnChange(this);
   }
 

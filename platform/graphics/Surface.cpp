@@ -3,6 +3,7 @@
 #include <SDL_surface.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace bc {
@@ -17,15 +18,18 @@ SDL_Surface* Sdl(const TSurface& s) {
 
 TSurface::~TSurface() {
   SDL_FreeSurface(Sdl(*this));
+  SDL_free(FPixels);
 }
 
 TSurface& TSurface::operator=(TSurface&& other) noexcept {
   if (this != &other) {
     SDL_FreeSurface(Sdl(*this));
+    SDL_free(FPixels);
     FNative = std::exchange(other.FNative, nullptr);
     FWidth = std::exchange(other.FWidth, 0);
     FHeight = std::exchange(other.FHeight, 0);
     FScale = std::exchange(other.FScale, TDeviceScale{});
+    FPixels = std::exchange(other.FPixels, nullptr);
   }
   return *this;
 }
@@ -40,12 +44,25 @@ TSurface TSurface::Adopt(void* native) {
   return s;
 }
 
-TSurface TSurface::Create(int w, int h, TColor fill) {
-  if (w <= 0 || h <= 0) return {};
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return {};
+TSurface TSurface::Unfilled(int w, int h) {
+  if (w <= 0 || h <= 0 || w > INT_MAX / 4 / h) return {};
+  const int pitch = w * 4;
+  void* pixels = SDL_malloc(static_cast<size_t>(pitch) * static_cast<size_t>(h));
+  if (!pixels) return {};
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    SDL_free(pixels);
+    return {};
+  }
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   TSurface made = Adopt(s);
+  made.FPixels = pixels;
+  return made;
+}
+
+TSurface TSurface::Create(int w, int h, TColor fill) {
+  TSurface made = Unfilled(w, h);
   made.Fill(Rect(0, 0, w, h), fill);
   return made;
 }
@@ -62,10 +79,9 @@ TSurface TSurface::Duplicate() const {
 
 TSurface TSurface::Copy(const TRect& r) const {
   if (Empty() || r.IsEmpty() || !BoundsRect().Contains(r)) return {};
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, r.Width(), r.Height(), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return {};
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  TSurface made = Unfilled(r.Width(), r.Height());
+  if (made.Empty()) return {};
+  SDL_Surface* s = Sdl(made);
   const SDL_Surface* from = Sdl(*this);
   const size_t bytes = static_cast<size_t>(r.Width()) * 4;
   for (int y = 0; y < r.Height(); ++y)
@@ -74,7 +90,7 @@ TSurface TSurface::Copy(const TRect& r) const {
                     static_cast<ptrdiff_t>(r.Top + y) * from->pitch +
                     static_cast<ptrdiff_t>(r.Left) * 4,
                 bytes);
-  return Adopt(s);
+  return made;
 }
 
 uint32_t TSurface::MapColor(TColor c) {

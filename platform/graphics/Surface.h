@@ -21,7 +21,8 @@ class TSurface {
       : FNative(std::exchange(other.FNative, nullptr)),
         FWidth(std::exchange(other.FWidth, 0)),
         FHeight(std::exchange(other.FHeight, 0)),
-        FScale(std::exchange(other.FScale, TDeviceScale{})) {}
+        FScale(std::exchange(other.FScale, TDeviceScale{})),
+        FPixels(std::exchange(other.FPixels, nullptr)) {}
   TSurface& operator=(TSurface&& other) noexcept;
   TSurface(const TSurface&) = delete;
   TSurface& operator=(const TSurface&) = delete;
@@ -64,11 +65,17 @@ class TSurface {
   static TSurface Adopt(void* native);
 
  private:
+  // A w x h surface whose pixels are not set yet: SDL's own zeroes them, and each maker writes
+  // every pixel anyway.
+  static TSurface Unfilled(int w, int h);
+
   void* FNative = nullptr;
   // Kept beside the handle: a native surface never changes its size.
   int FWidth = 0;
   int FHeight = 0;
   TDeviceScale FScale;
+  // The pixels of a native surface made over memory of ours, freed after it.
+  void* FPixels = nullptr;
 };
 
 }  // namespace bc
