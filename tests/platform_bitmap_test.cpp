@@ -566,6 +566,27 @@ TEST_F(PlatformBitmapSize, ResizeKeepsWhatFitsAndFillsTheRestWhite) {
   EXPECT_FALSE(b.Empty());
 }
 
+// Drawing on a bitmap's canvas is a change of the bitmap, also while the canvas has a handler of
+// its own, which runs as well: the bitmap's change is raised and what it kept scaled for a dense
+// surface goes, so the next scaled draw shows the new pixels.
+TEST_F(PlatformBitmapSize, DrawingOnItsCanvasIsAChangeOfTheBitmap) {
+  auto b = MakeStrip(2, 2, {clRed});
+  TSurface dense = TSurface::Create(4, 4, clWhite);
+  dense.SetScale(TDeviceScale(2));
+  TCanvas target;
+  target.Bind(&dense, {0, 0}, Rect(0, 0, 2, 2));
+  b->DrawPart(target, Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), clNone);
+  ASSERT_EQ(dense.Pixel(1, 1), clRed);
+  int bitmapChanges = 0, canvasChanges = 0;
+  b->OnChange = [&](TObject*) { ++bitmapChanges; };
+  b->Canvas()->OnChange = [&](TObject*) { ++canvasChanges; };
+  b->Canvas()->SetPixel(0, 0, clBlue);
+  EXPECT_EQ(bitmapChanges, 1);
+  EXPECT_EQ(canvasChanges, 1);
+  b->DrawPart(target, Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), clNone);
+  EXPECT_EQ(dense.Pixel(1, 1), clBlue) << "the red kept scaled was drawn";
+}
+
 // A copy of a part of a strip into bitmaps as they come: empty, of the part's size already (its
 // pixels overwritten in place), of another size, or the source itself; each ends the part's size
 // with its pixels, raises one change and keeps its transparent settings.
