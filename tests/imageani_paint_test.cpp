@@ -1,9 +1,39 @@
 // The three paint paths on pixels, through a headless form.
 
+#include <SDL_stdinc.h>
+
 #include "ImageAniProbe.h"
 #include "TestSupport.h"
 
 namespace {
+
+// While it lives, SDL is refused blocks of one size, the first Times requests of it or all.
+class TSdlRefusal {
+ public:
+  TSdlRefusal(size_t size, int times) {
+    SDL_GetMemoryFunctions(&FMalloc, &FCalloc, &FRealloc, &FFree);
+    FSize = size;
+    FLeft = times;
+    SDL_SetMemoryFunctions(Malloc, FCalloc, FRealloc, FFree);
+  }
+  ~TSdlRefusal() { SDL_SetMemoryFunctions(FMalloc, FCalloc, FRealloc, FFree); }
+  TSdlRefusal(const TSdlRefusal&) = delete;
+  TSdlRefusal& operator=(const TSdlRefusal&) = delete;
+  static constexpr int kAlways = -1;
+
+ private:
+  static void* Malloc(size_t n) {
+    if (n != FSize || FLeft == 0) return FMalloc(n);
+    if (FLeft > 0) --FLeft;
+    return nullptr;
+  }
+  static inline SDL_malloc_func FMalloc = nullptr;
+  static inline SDL_calloc_func FCalloc = nullptr;
+  static inline SDL_realloc_func FRealloc = nullptr;
+  static inline SDL_free_func FFree = nullptr;
+  static inline size_t FSize = 0;
+  static inline int FLeft = 0;
+};
 
 class ImageAniPaint : public ImageAniTest {
  protected:
@@ -185,6 +215,47 @@ TEST_F(ImageAniPaint, PaintWhileDrawingReturnsAtOnce) {
   img->FDrawing = false;
   img->Paint();
   EXPECT_EQ(FormPixel(25, 35), clRed);
+}
+
+// The frame copy's pixels refused once: the copy is made the other way, filled and drawn into, and
+// shows the same; refused always: the paint fails, puts FDrawing back and leaves the form as it
+// was, and the next paint draws. The sanitizer build sees that no copy is left behind either way.
+TEST_F(ImageAniPaint, AFrameCopyRefusedItsPixelsDrawsTheSameOrFailsThePaintCleanly) {
+  const struct {
+    const char* name;
+    bool stretch;
+    int refusals;
+    bool drawn;
+  } cases[] = {{"transparent, refused once", false, 1, true},
+               {"stretched, refused once", true, 1, true},
+               {"transparent, refused always", false, TSdlRefusal::kAlways, false},
+               {"stretched, refused always", true, TSdlRefusal::kAlways, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Frame 1 is lime with a red bottom-left pixel, left out on the transparent path.
+    auto* img = NewStripImage({clBlue, clRed, clBlue, clBlue});
+    img->SetFrame(1);
+    if (c.stretch)
+      img->SetStretch(true);
+    else
+      img->SetTransparent(true);
+    Settle();
+    Form->Surface().Fill(Form->Surface().BoundsRect(), clFuchsia);
+    {
+      const TSdlRefusal refusal(10 * 10 * 4, c.refusals);
+      if (c.drawn)
+        img->Paint();
+      else
+        EXPECT_THROW(img->Paint(), EOutOfResources);
+    }
+    EXPECT_FALSE(img->FDrawing);
+    EXPECT_EQ(At(5, 5), c.drawn ? clLime : clFuchsia);
+    EXPECT_EQ(At(0, 9), c.drawn && c.stretch ? clRed : clFuchsia);
+    img->Paint();
+    EXPECT_EQ(At(5, 5), clLime);
+    EXPECT_EQ(At(0, 9), c.stretch ? clRed : clFuchsia);
+    delete img;
+  }
 }
 
 TEST_F(ImageAniPaint, PlainPathAllocatesNoPicture) {
