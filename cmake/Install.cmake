@@ -51,13 +51,14 @@ install(FILES
 
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
 # No public header includes SDL. ATK is the accessibility module's alone, which links it itself;
-# fontconfig is loaded when needed (its headers only at build time).
+# SDL2_image, SDL2_ttf and fontconfig are loaded when needed (their headers only at build time),
+# so only SDL2 is linked.
 if(BUILD_SHARED_LIBS)
-  set(BC_PC_REQUIRES_PRIVATE "sdl2 SDL2_image SDL2_ttf")
+  set(BC_PC_REQUIRES_PRIVATE "sdl2")
   set(BC_PC_REQUIRES "")
 else()
   set(BC_PC_REQUIRES_PRIVATE "")
-  set(BC_PC_REQUIRES "sdl2 SDL2_image SDL2_ttf")
+  set(BC_PC_REQUIRES "sdl2")
 endif()
 file(RELATIVE_PATH BC_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
 string(REGEX REPLACE "/$" "" BC_PC_TO_PREFIX ${BC_PC_TO_PREFIX})

@@ -4,14 +4,16 @@
 #include <SDL_loadso.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <type_traits>
 #include <vector>
+
+#include <BitmapControls/CacheFiles.h>
 
 namespace bc::FontFiles {
 
@@ -107,14 +109,8 @@ bool Plain(const std::string& s) {
   return s.find_first_of("\t\n\r") == std::string::npos && s.find('\0') == std::string::npos;
 }
 
-// A path's stamp: anything that changes with its content or its entries.
 std::string Stamp(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return "stamp\t-\t" + path;
-  using std::to_string;
-  return "stamp\t" + to_string(st.st_mtim.tv_sec) + '.' + to_string(st.st_mtim.tv_nsec) + ' ' +
-         to_string(st.st_ctim.tv_sec) + '.' + to_string(st.st_ctim.tv_nsec) + ' ' +
-         to_string(st.st_size) + ' ' + to_string(st.st_ino) + '\t' + path;
+  return "stamp\t" + CacheFiles::Stamp(path) + '\t' + path;
 }
 
 std::string PathOfStamp(const std::string& line) {
@@ -147,15 +143,11 @@ struct TCache {
 
 TCache Read(const std::string& file, const std::vector<std::string>& preamble) {
   TCache cache;
-  // Read without streams: a program's start need not set up the C++ library's locales.
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return cache;
-  std::string text(static_cast<size_t>(kMaxCacheBytes) + 1, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), in));
-  std::fclose(in);
+  const std::optional<std::string> read = CacheFiles::Read(file, kMaxCacheBytes);
+  if (!read) return cache;
+  const std::string& text = *read;
   // A complete file ends with a line break; one cut short is not trusted.
-  if (text.size() > static_cast<size_t>(kMaxCacheBytes) || text.empty() || text.back() != '\n')
-    return cache;
+  if (text.empty() || text.back() != '\n') return cache;
   std::vector<std::string> lines;
   for (size_t at = 0; at < text.size();) {
     const size_t end = text.find('\n', at);
@@ -216,35 +208,10 @@ std::vector<std::string> StampsNow(const TFontconfig& fc) {
   return stamps;
 }
 
-void MakeFolders(const std::string& file) {
-  for (size_t slash = file.find('/', 1); slash != std::string::npos;
-       slash = file.find('/', slash + 1))
-    mkdir(file.substr(0, slash).c_str(), 0700);
-}
-
-// Written beside the old file and renamed over it: a reader sees the old file or the new one.
-void Write(const std::string& file, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + '\n';
-  if (text.size() > kMaxCacheBytes) return;
-  MakeFolders(file);
-  std::string temporary = file + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return;
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  if (close(fd) != 0 || !written || std::rename(temporary.c_str(), file.c_str()) != 0)
-    unlink(temporary.c_str());
-}
-
 }  // namespace
 
 std::string CachePath() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && xdg[0] == '/')
-    return std::string(xdg) + "/bitmapcontrols/font-files";
-  if (const char* home = std::getenv("HOME"); home && *home && home[0] == '/')
-    return std::string(home) + "/.cache/bitmapcontrols/font-files";
-  return {};
+  return CacheFiles::PathOf("font-files");
 }
 
 std::string Find(const std::string& family, bool bold, bool italic) {
@@ -280,7 +247,10 @@ std::string Find(const std::string& family, bool bold, bool italic) {
     lines.insert(lines.end(), stamps.begin(), stamps.end());
   }
   lines.push_back(key + found);
-  Write(file, lines);
+  std::string text;
+  for (const std::string& line : lines)
+    text += line + '\n';
+  if (text.size() <= kMaxCacheBytes) CacheFiles::Replace(file, text);
   return found;
 }
 
