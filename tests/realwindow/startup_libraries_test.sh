@@ -2,8 +2,9 @@
 # What the real program loads when it starts on a display without an accessibility bus:
 #   startup_libraries_test.sh DEMO WORK_DIR
 # Neither ATK, its bridge nor GObject (the accessibility module is loaded only for a bus), and
-# fontconfig only at the first start, when no font file is kept yet; the next start finds its
-# font among the kept answers. The dynamic loader's own account (LD_DEBUG=files) is read. Exits
+# fontconfig and SDL2_ttf only at the first start, when no font file and no text is kept yet; the
+# next start finds its font and every text of its first frame among the kept answers, so maps
+# none of SDL2_ttf, FreeType, HarfBuzz and GLib. The dynamic loader's own account (LD_DEBUG=files) is read. Exits
 # 77 (skipped) only when Xvfb is not installed (`make test` installs it).
 set -uo pipefail
 if [ $# -ne 2 ]; then
@@ -44,4 +45,13 @@ if loaded "$work/next.log" libfontconfig; then
   fail "the next start loaded fontconfig although its font file is kept"
 fi
 step "fontconfig at the first start only"
+loaded "$work/first.log" libSDL2_ttf ||
+  fail "the first start drew its texts without SDL2_ttf: are they kept from elsewhere?"
+[ -s "$work/cache/bitmapcontrols/texts" ] || fail "the first start kept no text"
+for library in libSDL2_ttf libfreetype libharfbuzz libglib-2.0; do
+  if loaded "$work/next.log" "$library"; then
+    fail "the next start loaded $library although its texts are kept"
+  fi
+done
+step "SDL2_ttf, FreeType, HarfBuzz and GLib at the first start only"
 echo "PASS"
