@@ -211,11 +211,37 @@ TEST_F(TextCacheTest, TheFileIsWrittenOnlyForNewAnswersAndStaysBounded) {
     cache.PutNumber("new", -5);
     cache.Save();
   }
+  {
+    TTextCache cache = Open();
+    EXPECT_EQ(cache.Number("new"), -5);
+    EXPECT_EQ(cache.Number("text 1000"), 1000);
+    EXPECT_EQ(cache.Number("text 1023"), std::nullopt);
+    EXPECT_EQ(cache.Number("text 0"), 0);
+  }
+  // Large renderings: a run keeps its own up to the file's bound, others only a little.
+  std::filesystem::remove(FFile);
+  {
+    TTextCache cache = Open();
+    cache.SetLibraries({FLibrary});
+    for (int i = 0; i < 8; ++i)
+      cache.PutCoverage("large " + std::to_string(i), Coverage(500, 400));
+    cache.Save();
+  }
+  EXPECT_LE(std::filesystem::file_size(FFile), TTextCache::kMaxFileBytes);
+  {
+    TTextCache cache = Open();
+    EXPECT_NE(cache.Coverage("large 0"), nullptr);
+    EXPECT_NE(cache.Coverage("large 4"), nullptr);
+    EXPECT_EQ(cache.Coverage("large 5"), nullptr);
+    cache.SetLibraries({FLibrary});
+    cache.PutNumber("new", 1);
+    cache.Save();
+  }
   TTextCache cache = Open();
-  EXPECT_EQ(cache.Number("new"), -5);
-  EXPECT_EQ(cache.Number("text 1000"), 1000);
-  EXPECT_EQ(cache.Number("text 1023"), std::nullopt);
-  EXPECT_EQ(cache.Number("text 0"), 0);
+  EXPECT_NE(cache.Coverage("large 0"), nullptr);
+  EXPECT_NE(cache.Coverage("large 4"), nullptr);
+  EXPECT_EQ(cache.Coverage("large 1"), nullptr);
+  EXPECT_EQ(cache.Number("new"), 1);
 }
 
 // What SDL2_ttf itself draws for a text at (x, y) on surface, as the platform asks it.

@@ -198,7 +198,8 @@ std::string TTextCache::Encode() const {
       PutU32(one, static_cast<uint32_t>(value.Coverage.Height));
       one.append(value.Coverage.Alpha.begin(), value.Coverage.Alpha.end());
     }
-    if (count == kMaxEntries || out.size() + 4 + entries.size() + one.size() > kMaxFileBytes) break;
+    const size_t size = out.size() + 4 + entries.size() + one.size();
+    if (count == kMaxEntries || size > (value.Used ? kMaxFileBytes : kMaxOthersBytes)) break;
     entries += one;
     ++count;
   }

@@ -23,10 +23,11 @@ class TTextCache {
     int Height = 0;
     std::vector<uint8_t> Alpha;
   };
-  // A file holds at most this many answers and bytes; coverage beyond kMaxCoverageBytes is not
-  // kept (drawing it costs more than rendering it).
+  // A file holds at most this many answers and bytes, answers of other runs only while it is
+  // below kMaxOthersBytes (a start reads it all); coverage beyond kMaxCoverageBytes is not kept.
   static constexpr size_t kMaxEntries = 1024;
-  static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+  static constexpr size_t kMaxOthersBytes = 256 * 1024;
   static constexpr size_t kMaxCoverageBytes = 256 * 1024;
 
   // file: where the answers are kept (empty: nowhere); environment: what the libraries'
