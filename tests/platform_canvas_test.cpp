@@ -301,3 +301,45 @@ TEST_F(PlatformCanvas, StretchDrawUnderAPartialRepaintMatchesAFullOne) {
       ASSERT_EQ(FormPixel(x, y), expected) << x << "," << y;
     }
 }
+
+// Every alpha, over rows long and short, odd and even, and from inside a row: each channel is
+// s * a + d * (255 - a) over 255, rounded, whatever the width of the run blended at once.
+TEST_F(PlatformCanvas, BlendingLaysEachPixelOverByItsAlphaRounded) {
+  constexpr int kWidth = 257;
+  TPngImage source;
+  source.SetSize(kWidth, 1);
+  const auto sourceColor = [](int x) {
+    return RGB(static_cast<uint8_t>(x * 7), static_cast<uint8_t>(x * 13 + 5),
+               static_cast<uint8_t>(255 - x));
+  };
+  const auto destColor = [](int x) {
+    return RGB(static_cast<uint8_t>(x * 3), 200, static_cast<uint8_t>(x * 11 + 1));
+  };
+  for (int x = 0; x < kWidth; ++x) {
+    source.Canvas()->SetPixel(x, 0, sourceColor(x));
+    source.SetAlpha(x, 0, x % 256);
+  }
+  const auto mix = [](int s, int d, int a) { return (s * a + d * (255 - a) + 127) / 255; };
+  struct Case {
+    int from, width;
+  };
+  for (const Case c :
+       {Case{0, kWidth}, Case{0, 256}, Case{1, 1}, Case{2, 2}, Case{3, 7}, Case{250, 7}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " + " << c.width);
+    TBitmap dest;
+    dest.SetSize(kWidth, 1);
+    for (int x = 0; x < kWidth; ++x)
+      dest.Canvas()->SetPixel(x, 0, destColor(x));
+    dest.Canvas()->BlendRect(Rect(c.from, 0, c.from + c.width, 1), *source.Canvas(),
+                             Rect(c.from, 0, c.from + c.width, 1));
+    for (int x = 0; x < kWidth; ++x) {
+      const TColor s = sourceColor(x), d = destColor(x);
+      const int a = x >= c.from && x < c.from + c.width ? x % 256 : 0;
+      const TColor expected = RGB(static_cast<uint8_t>(mix(GetRValue(s), GetRValue(d), a)),
+                                  static_cast<uint8_t>(mix(GetGValue(s), GetGValue(d), a)),
+                                  static_cast<uint8_t>(mix(GetBValue(s), GetBValue(d), a)));
+      ASSERT_EQ(dest.Canvas()->Pixels(x, 0), expected) << "at " << x;
+      ASSERT_EQ(dest.Alpha(x, 0), 255) << "at " << x;
+    }
+  }
+}

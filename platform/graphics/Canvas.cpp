@@ -44,6 +44,30 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
   return rb | (ga << 8);
 }
 
+// Over for a run of n pixels in a row, the same sums in 16-bit lanes (no sum exceeds 16 bits),
+// two pixels a round: a plain x86-64 build multiplies eight such lanes at once, not 32-bit ones.
+void OverRun(const uint32_t* in, uint32_t* out, int n) {
+  using TBytes = uint8_t __attribute__((vector_size(8)));
+  using TLanes = uint16_t __attribute__((vector_size(16)));
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    TBytes sb, db;
+    std::memcpy(&sb, in + i, 8);
+    std::memcpy(&db, out + i, 8);
+    const auto s = __builtin_convertvector(sb, TLanes);
+    const auto d = __builtin_convertvector(db, TLanes);
+    const TLanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    // The source's own alpha lane counts as fully covering.
+    const TLanes cover =
+        (s & TLanes{255, 255, 255, 0, 255, 255, 255, 0}) | TLanes{0, 0, 0, 255, 0, 0, 0, 255};
+    TLanes x = cover * a + d * (255 - a) + 128;
+    x = (x + (x >> 8)) >> 8;
+    const TBytes result = __builtin_convertvector(x, TBytes);
+    std::memcpy(out + i, &result, 8);
+  }
+  if (i < n) out[i] = Over(in[i], out[i]);
+}
+
 // Nearest-pixel scaling of the visible part of d, each pixel sampled at its centre against the
 // whole of d, so that a clipped paint gives the same pixels as a full one. Source pixels outside
 // the source surface are not read; their destination pixels stay as they were. With blend, each
@@ -70,13 +94,17 @@ inline uint32_t Over(uint32_t s, uint32_t d) {
       column[i] = inside ? static_cast<int32_t>(sx) : -1;
       allInside = allInside && inside;
     }
+    // Unscaled, the columns are a run of the source row.
+    const bool run = allInside && column[n - 1] - column[0] == n - 1;
     for (int y = visible.Top; y < visible.Bottom; ++y) {
       const int64_t sy = s.Top + ((int64_t{y - d.Top} * 2 + 1) * sh) / (2 * dh);
       if (sy < 0 || sy >= srcHeight) continue;
       const auto* in = reinterpret_cast<const uint32_t*>(srcPixels + sy * srcPitch);
       auto* out = reinterpret_cast<uint32_t*>(dstPixels + y * dstPitch) + x0;
       if (!keyed && allInside) {
-        if (blend)
+        if (blend && run)
+          OverRun(in + column[0], out, n);
+        else if (blend)
           for (int i = 0; i < n; ++i)
             out[i] = Over(in[column[i]], out[i]);
         else
