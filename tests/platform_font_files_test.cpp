@@ -6,28 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <BitmapControls/FontFiles.h>
+#include "TestSupport.h"
 
 using namespace bc;
 
 namespace {
 
 constexpr const char* kFamily = "MS Sans Serif";
-
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
 
 // Each test keeps its answers in a folder of its own.
 class FontFilesTest : public ::testing::Test {

@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,21 +16,11 @@
 #include <BitmapControls/Fonts.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/TextCache.h>
+#include "TestSupport.h"
 
 using namespace bc;
 
 namespace {
-
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
 
 std::string U32(uint32_t v) {
   std::string s;
