@@ -84,6 +84,13 @@ void WriteFile(const std::string& path, const TBinary& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string UseNewCacheFolder(const std::string& prefix) {
+  std::string folder = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(folder.data())) return {};
+  setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+  return folder;
+}
+
 std::string ReadText(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;

@@ -21,10 +21,8 @@ constexpr const char* kFamily = "MS Sans Serif";
 class FontFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/font-files-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    FFolder = folder;
-    setenv("XDG_CACHE_HOME", FFolder.c_str(), 1);
+    FFolder = UseNewCacheFolder("font-files-test");
+    ASSERT_FALSE(FFolder.empty());
     FCache = FFolder + "/bitmapcontrols/font-files";
     ASSERT_EQ(FontFiles::CachePath(), FCache);
     if (const char* home = std::getenv("HOME")) FHome = home;

@@ -4,7 +4,6 @@
 #include <SDL_surface.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,10 +32,8 @@ std::string U32(uint32_t v) {
 class TextCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/text-cache-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    FFolder = folder;
-    setenv("XDG_CACHE_HOME", FFolder.c_str(), 1);
+    FFolder = UseNewCacheFolder("text-cache-test");
+    ASSERT_FALSE(FFolder.empty());
     FFile = FFolder + "/bitmapcontrols/texts";
     ASSERT_EQ(TTextCache::CachePath(), FFile);
     FLibrary = FFolder + "/libttf.so";

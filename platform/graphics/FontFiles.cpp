@@ -1,7 +1,6 @@
 #include <BitmapControls/FontFiles.h>
 
 #include <SDL_error.h>
-#include <SDL_loadso.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
@@ -10,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 #include <BitmapControls/CacheFiles.h>
+#include <BitmapControls/LoadedLibrary.h>
 
 namespace bc::FontFiles {
 
@@ -57,13 +56,8 @@ struct TFontconfig {
 const TFontconfig* Fontconfig() {
   static const TFontconfig* const library = []() -> const TFontconfig* {
     static TFontconfig l;
-    void* object = SDL_LoadObject(BC_FONTCONFIG_LIBRARY);
-    const auto find = [&](auto& function, const char* name) {
-      if (object)
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            SDL_LoadFunction(object, name));
-      return function != nullptr;
-    };
+    const TLoadedLibrary object(BC_FONTCONFIG_LIBRARY);
+    const auto find = [&](auto& function, const char* name) { return object.Find(function, name); };
     if (find(l.NameParse, "FcNameParse") && find(l.PatternAddInteger, "FcPatternAddInteger") &&
         find(l.PatternAddBool, "FcPatternAddBool") &&
         find(l.ConfigSubstitute, "FcConfigSubstitute") &&

@@ -1,7 +1,6 @@
 #include <BitmapControls/Fonts.h>
 
 #include <SDL_error.h>
-#include <SDL_loadso.h>
 #include <SDL_surface.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
@@ -13,11 +12,11 @@
 #include <map>
 #include <memory>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include <BitmapControls/CacheFiles.h>
 #include <BitmapControls/FontFiles.h>
+#include <BitmapControls/LoadedLibrary.h>
 #include <BitmapControls/Surface.h>
 #include <BitmapControls/TextCache.h>
 
@@ -144,13 +143,8 @@ class TFonts {
   bool Load() {
     if (FLoadTried) return FTtf.Init != nullptr;
     FLoadTried = true;
-    void* object = SDL_LoadObject(BC_SDL2_TTF_LIBRARY);
-    const auto find = [&](auto& function, const char* name) {
-      if (object)
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            SDL_LoadFunction(object, name));
-      return function != nullptr;
-    };
+    const TLoadedLibrary object(BC_SDL2_TTF_LIBRARY);
+    const auto find = [&](auto& function, const char* name) { return object.Find(function, name); };
     if (!(find(FTtf.Init, "TTF_Init") && find(FTtf.Quit, "TTF_Quit") &&
           find(FTtf.OpenFont, "TTF_OpenFont") && find(FTtf.CloseFont, "TTF_CloseFont") &&
           find(FTtf.SetFontStyle, "TTF_SetFontStyle") && find(FTtf.FontHeight, "TTF_FontHeight") &&

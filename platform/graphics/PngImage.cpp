@@ -1,7 +1,6 @@
 #include <BitmapControls/PngImage.h>
 
 #include <SDL_image.h>
-#include <SDL_loadso.h>
 #include <SDL_rwops.h>
 #include <SDL_stdinc.h>
 #include <SDL_surface.h>
@@ -11,10 +10,10 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <type_traits>
 #include <vector>
 
 #include <BitmapControls/ChildOutput.h>
+#include <BitmapControls/LoadedLibrary.h>
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/SysUtils.h>
 
@@ -77,13 +76,8 @@ struct TImageLibrary {
 const TImageLibrary* ImageLibrary() {
   static const TImageLibrary* const library = []() -> const TImageLibrary* {
     static TImageLibrary l;
-    void* object = SDL_LoadObject(BC_SDL2_IMAGE_LIBRARY);
-    const auto find = [&](auto& function, const char* name) {
-      if (object)
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            SDL_LoadFunction(object, name));
-      return function != nullptr;
-    };
+    const TLoadedLibrary object(BC_SDL2_IMAGE_LIBRARY);
+    const auto find = [&](auto& function, const char* name) { return object.Find(function, name); };
     if (find(l.LoadPNG, "IMG_LoadPNG_RW") && find(l.LoadJPG, "IMG_LoadJPG_RW") &&
         find(l.LoadWEBP, "IMG_LoadWEBP_RW") && find(l.LoadGIF, "IMG_LoadGIF_RW") &&
         find(l.LoadTGA, "IMG_LoadTGA_RW") && find(l.LoadQOI, "IMG_LoadQOI_RW") &&
@@ -212,11 +206,9 @@ TFrames DecodeApart(const std::function<TFrames()>& decode) {
     const size_t row = static_cast<size_t>(header.Width) * 4;
     given += row * static_cast<size_t>(header.Height);
     if (given > kDecodeBudget) return {};
-    TSurface pixels = TSurface::Adopt(SDL_CreateRGBSurfaceWithFormat(0, header.Width, header.Height,
-                                                                     32, SDL_PIXELFORMAT_ARGB8888));
+    TSurface pixels = TSurface::Unfilled(header.Width, header.Height);
     auto* s = pixels.Native<SDL_Surface>();
     if (!s) return {};
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     for (int y = 0; y < s->h; ++y)
       if (!child.Read(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, row))
         return {};

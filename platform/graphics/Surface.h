@@ -29,6 +29,9 @@ class TSurface {
 
   // A w x h surface filled with fill; empty when w or h is not positive or memory is short.
   static TSurface Create(int w, int h, TColor fill = clWhite);
+  // A w x h surface whose pixels are not set yet, for a maker that writes every one (SDL's own
+  // zeroes them first); empty as Create's.
+  static TSurface Unfilled(int w, int h);
   // A copy of the pixels; empty when this one is or memory is short.
   TSurface Duplicate() const;
   // A new surface of the pixels of r, which must lie inside this one: copied straight in, with
@@ -65,10 +68,6 @@ class TSurface {
   static TSurface Adopt(void* native);
 
  private:
-  // A w x h surface whose pixels are not set yet: SDL's own zeroes them, and each maker writes
-  // every pixel anyway.
-  static TSurface Unfilled(int w, int h);
-
   void* FNative = nullptr;
   // Kept beside the handle: a native surface never changes its size.
   int FWidth = 0;
