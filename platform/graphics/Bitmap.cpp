@@ -109,7 +109,6 @@ TSurface Decode(const TBinary& bytes, bool& monochrome, bool& translucent) {
                                : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
   if (!converted) throw EInvalidGraphic(kInvalidBitmap);
-  SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
   // Only a bitmap with an alpha mask has alpha: in any other, every pixel is opaque.
   translucent = alpha;
   if (alpha || threeBytes) return TSurface::Adopt(converted);
@@ -123,11 +122,9 @@ TSurface Decode(const TBinary& bytes, bool& monochrome, bool& translucent) {
 }
 
 bool AnyTranslucent(const TSurface& surface) {
-  const auto* s = surface.Native<SDL_Surface>();
-  for (int y = 0; s && y < s->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                        static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x)
+  for (int y = 0; y < surface.Height(); ++y) {
+    const uint32_t* row = surface.Row(y);
+    for (int x = 0; x < surface.Width(); ++x)
       if ((row[x] >> 24) != 0xFF) return true;
   }
   return false;
@@ -177,8 +174,9 @@ void TBitmap::SetSize(int width, int height) {
   TSurface resized = TSurface::Create(width, height);
   if (width > 0 && height > 0 && resized.Empty()) throw EOutOfResources("Out of system resources");
   if (!resized.Empty() && !FSurface.Empty()) {
-    SDL_Rect keep{0, 0, std::min(width, FSurface.Width()), std::min(height, FSurface.Height())};
-    SDL_BlitSurface(FSurface.Native<SDL_Surface>(), &keep, resized.Native<SDL_Surface>(), &keep);
+    const size_t bytes = static_cast<size_t>(std::min(width, FSurface.Width())) * 4;
+    for (int y = 0; y < std::min(height, FSurface.Height()); ++y)
+      std::memcpy(resized.Row(y), FSurface.Row(y), bytes);
   }
   const bool monochrome = FMonochrome;
   Replace(std::move(resized), monochrome);
@@ -198,9 +196,7 @@ bool TBitmap::CopyFrom(const TBitmap& source, const TRect& r) {
 
 int TBitmap::Alpha(int x, int y) const {
   if (x < 0 || y < 0 || x >= FSurface.Width() || y >= FSurface.Height()) return -1;
-  const SDL_Surface* s = FSurface.Native<SDL_Surface>();
-  const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-  return static_cast<int>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+  return static_cast<int>(FSurface.Row(y)[x] >> 24);
 }
 
 TColor TBitmap::TransparentColor() const {
@@ -237,9 +233,7 @@ void TBitmap::ReplaceLoaded(TSurface surface, bool monochrome, bool mayBeTranslu
 
 void TBitmap::SetAlpha(int x, int y, int alpha) {
   if (Alpha(x, y) < 0) return;
-  auto* s = FSurface.Native<SDL_Surface>();
-  auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-  uint32_t& pixel = reinterpret_cast<uint32_t*>(row)[x];
+  uint32_t& pixel = FSurface.Row(y)[x];
   pixel = (pixel & 0xFFFFFFu) | (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24);
   FAlphaFormat = afDefined;
   Touched();
@@ -254,10 +248,11 @@ void TBitmap::SetAlphaFormat(TAlphaFormat value) {
 TBinary TBitmap::SaveToBytes() const {
   TBinary out;
   if (FSurface.Empty()) return out;
+  SDL_Surface* native = FSurface.Native<SDL_Surface>();
+  if (!native) throw EOutOfResources("Out of system resources");
   // SDL writes a surface with alpha as a 32-bit file with an alpha mask.
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(
-      FSurface.Native<SDL_Surface>(),
-      FAlphaFormat == afDefined ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_BGR24, 0);
+      native, FAlphaFormat == afDefined ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_BGR24, 0);
   if (!rgb) throw EOutOfResources("Out of system resources");
   size_t pos = 0;
   SDL_RWops* rw = SDL_AllocRW();

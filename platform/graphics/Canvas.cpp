@@ -73,14 +73,14 @@ void OverRun(const uint32_t* in, uint32_t* out, int n) {
 // the source surface are not read; their destination pixels stay as they were. With blend, each
 // pixel is laid over the one it lands on by its alpha. Inlined into
 // BlitFrom, its loops compile to code half as fast again.
-[[gnu::noinline]] void StretchNearest(SDL_Surface* src, const TRect& s, SDL_Surface* dst,
+[[gnu::noinline]] void StretchNearest(const TSurface& src, const TRect& s, TSurface& dst,
                                       const TRect& d, const TRect& visible, bool keyed,
                                       uint32_t key, bool blend) {
   const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
-  const int64_t srcWidth = src->w, srcHeight = src->h;
-  const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
-  auto* dstPixels = static_cast<uint8_t*>(dst->pixels);
-  const ptrdiff_t srcPitch = src->pitch, dstPitch = dst->pitch;
+  const int64_t srcWidth = src.Width(), srcHeight = src.Height();
+  const auto* srcPixels = reinterpret_cast<const uint8_t*>(src.Row(0));
+  auto* dstPixels = reinterpret_cast<uint8_t*>(dst.Row(0));
+  const ptrdiff_t srcPitch = src.Pitch(), dstPitch = dst.Pitch();
   // Every row uses the same columns: they are worked out once for a run of columns, then the
   // rows are copied through them.
   constexpr int kRun = 256;
@@ -200,15 +200,15 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
 // holes stays as it was, the others take the colour of the rest. With blend the alpha is
 // honoured: pixels are mixed premultiplied and laid over what is there, so that a clear pixel
 // lends no colour of its own.
-[[gnu::noinline]] void StretchSmooth(SDL_Surface* src, const TRect& s, SDL_Surface* dst,
+[[gnu::noinline]] void StretchSmooth(const TSurface& src, const TRect& s, TSurface& dst,
                                      const TRect& d, const TRect& visible, bool keyed, uint32_t key,
                                      bool blend) {
   const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
-  const TRect readable = s.Intersection(Rect(0, 0, src->w, src->h));
+  const TRect readable = s.Intersection(src.BoundsRect());
   if (readable.IsEmpty()) return;
-  const auto* srcPixels = static_cast<const uint8_t*>(src->pixels);
-  auto* dstPixels = static_cast<uint8_t*>(dst->pixels);
-  const ptrdiff_t srcPitch = src->pitch, dstPitch = dst->pitch;
+  const auto* srcPixels = reinterpret_cast<const uint8_t*>(src.Row(0));
+  auto* dstPixels = reinterpret_cast<uint8_t*>(dst.Row(0));
+  const ptrdiff_t srcPitch = src.Pitch(), dstPitch = dst.Pitch();
   const auto inside = [](int64_t i, int64_t from, int64_t fromLength, int64_t toLength, int64_t lo,
                          int64_t hi) {
     const int64_t centre = from + ((2 * i + 1) * fromLength) / (2 * toLength);
@@ -222,13 +222,13 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
     bool allShow = true;
     for (int i = 0; i < n; ++i) {
       const int64_t at = x0 + i - d.Left;
-      shows[i] = inside(at, s.Left, sw, dw, 0, src->w);
+      shows[i] = inside(at, s.Left, sw, dw, 0, src.Width());
       allShow = allShow && shows[i];
       column[i] = SpanOf(at, s.Left, sw, dw, readable.Left, readable.Right - 1);
     }
     for (int y = visible.Top; y < visible.Bottom; ++y) {
       const int64_t at = y - d.Top;
-      if (!inside(at, s.Top, sh, dh, 0, src->h)) continue;
+      if (!inside(at, s.Top, sh, dh, 0, src.Height())) continue;
       const TSpan row = SpanOf(at, s.Top, sh, dh, readable.Top, readable.Bottom - 1);
       const auto* top = reinterpret_cast<const uint32_t*>(srcPixels + row.Near * srcPitch);
       const auto* bottom = reinterpret_cast<const uint32_t*>(srcPixels + row.Far * srcPitch);
@@ -284,7 +284,7 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
 
 // At scale 1 always by nearest pixels; on a scaled surface a whole multiple shows each pixel as
 // a block, and any other size (a fractional scale, a variant of another density) is filtered.
-void Stretch(SDL_Surface* src, const TRect& s, SDL_Surface* dst, const TRect& d,
+void Stretch(const TSurface& src, const TRect& s, TSurface& dst, const TRect& d,
              const TRect& visible, bool keyed, uint32_t key, bool blend,
              const TDeviceScale& scale) {
   if (!scale.Unit() && (d.Width() % s.Width() != 0 || d.Height() % s.Height() != 0))
@@ -301,9 +301,9 @@ void Stretch(SDL_Surface* src, const TRect& s, SDL_Surface* dst, const TRect& d,
 // Four pixels side by side, worked on as one value (GCC's and clang's vector extension).
 using TFourPixels = uint32_t __attribute__((vector_size(16)));
 
-void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint at,
+void CopyPixels(const TSurface& src, const TRect& srcRect, TSurface& dst, TPoint at,
                 const TRect& clip, bool keyed, uint32_t key) {
-  const TRect from = srcRect.Intersection(Rect(0, 0, src->w, src->h));
+  const TRect from = srcRect.Intersection(src.BoundsRect());
   const TRect to = Bounds(at.X + from.Left - srcRect.Left, at.Y + from.Top - srcRect.Top,
                           from.Width(), from.Height())
                        .Intersection(clip);
@@ -312,15 +312,12 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
   const int width = to.Width();
   const size_t bytes = static_cast<size_t>(width) * 4;
   // Within one surface, rows moving down are copied from the bottom up.
-  const bool upwards = src == dst && dy < 0;
+  const bool upwards = &src == &dst && dy < 0;
   const int first = upwards ? to.Bottom - 1 : to.Top;
-  const ptrdiff_t inStep = upwards ? -ptrdiff_t{src->pitch} : src->pitch;
-  const ptrdiff_t outStep = upwards ? -ptrdiff_t{dst->pitch} : dst->pitch;
-  const auto* in = static_cast<const uint8_t*>(src->pixels) +
-                   static_cast<ptrdiff_t>(first + dy) * src->pitch +
-                   static_cast<ptrdiff_t>(to.Left + dx) * 4;
-  auto* out = static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(first) * dst->pitch +
-              static_cast<ptrdiff_t>(to.Left) * 4;
+  const ptrdiff_t inStep = upwards ? -ptrdiff_t{src.Pitch()} : src.Pitch();
+  const ptrdiff_t outStep = upwards ? -ptrdiff_t{dst.Pitch()} : dst.Pitch();
+  const auto* in = reinterpret_cast<const uint8_t*>(src.Row(first + dy) + to.Left + dx);
+  auto* out = reinterpret_cast<uint8_t*>(dst.Row(first) + to.Left);
   for (int n = to.Height(); n > 0; --n, in += inStep, out += outStep) {
     if (!keyed) {
       std::memmove(out, in, bytes);
@@ -360,45 +357,40 @@ void CopyPixels(SDL_Surface* src, const TRect& srcRect, SDL_Surface* dst, TPoint
 void TCanvas::BlitFrom(const TSurface& source, const TRect& srcRect, const TRect& dest,
                        TColor colorKey, bool blend) {
   if (!FSurface || source.Empty() || srcRect.IsEmpty() || dest.IsEmpty() || FClip.IsEmpty()) return;
-  SDL_Surface* src = source.Native<SDL_Surface>();
-  SDL_Surface* dst = FSurface->Native<SDL_Surface>();
   // The surface bound may have been replaced by a smaller one since.
   const TRect clip = FClip.Intersection(FSurface->BoundsRect());
   const TRect target = ToSurface(dest);
   const bool keyed = colorKey != clNone;
-  const uint32_t key = TSurface::MapColor(colorKey & 0xFFFFFF);
+  const uint32_t key = TSurface::MapColor(colorKey & 0xFFFFFF) & 0xFFFFFFu;
   const bool scaled = srcRect.Width() != target.Width() || srcRect.Height() != target.Height();
   // Blending at the same size is scaling by one: every column maps to itself.
-  if ((scaled || blend) && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      dst->format->format == SDL_PIXELFORMAT_ARGB8888) {
+  if (scaled || blend) {
     // SDL clips a scaled destination by cutting the source rectangle to whole pixels and
     // scaling that part again, so a partial repaint would not match a full one.
     const TRect visible = target.Intersection(clip);
     if (visible.IsEmpty()) return;
-    Stretch(src, srcRect, dst, target, visible, keyed, key & 0xFFFFFFu, blend, FScale);
+    Stretch(source, srcRect, *FSurface, target, visible, keyed, key, blend, FScale);
     Changed();
     return;
   }
-  if (!scaled && src->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      dst->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(src) &&
-      (!keyed || src != dst)) {
-    CopyPixels(src, srcRect, dst, {target.Left, target.Top}, clip, keyed, key & 0xFFFFFFu);
+  if (!keyed || &source != FSurface) {
+    CopyPixels(source, srcRect, *FSurface, {target.Left, target.Top}, clip, keyed, key);
     Changed();
     return;
   }
+  // A keyed copy within one surface, where the rows overlap: SDL's blit.
+  SDL_Surface* native = FSurface->Native<SDL_Surface>();
+  if (!native) return;
   SDL_Rect s{srcRect.Left, srcRect.Top, srcRect.Width(), srcRect.Height()};
   SDL_Rect d{target.Left, target.Top, target.Width(), target.Height()};
   SDL_Rect sdlClip{clip.Left, clip.Top, clip.Width(), clip.Height()};
-  SDL_SetClipRect(dst, &sdlClip);
-  if (keyed) SDL_SetColorKey(src, SDL_TRUE, key);
+  SDL_SetClipRect(native, &sdlClip);
+  SDL_SetColorKey(native, SDL_TRUE, TSurface::MapColor(colorKey & 0xFFFFFF));
   // SDL clips the source rectangle to the source surface and moves the destination with it,
   // so nothing outside the source is read.
-  if (!scaled)
-    SDL_BlitSurface(src, &s, dst, &d);
-  else
-    SDL_BlitScaled(src, &s, dst, &d);
-  if (keyed) SDL_SetColorKey(src, SDL_FALSE, 0);
-  SDL_SetClipRect(dst, nullptr);
+  SDL_BlitSurface(native, &s, native, &d);
+  SDL_SetColorKey(native, SDL_FALSE, 0);
+  SDL_SetClipRect(native, nullptr);
   Changed();
 }
 
@@ -406,12 +398,10 @@ TSurface ScaledPixels(const TSurface& src, const TRect& srcRect, int w, int h,
                       const TDeviceScale& scale, TColor fill, TColor key) {
   TSurface out = TSurface::Create(w, h, fill);
   if (out.Empty() || src.Empty() || srcRect.IsEmpty()) return out;
-  SDL_Surface* from = src.Native<SDL_Surface>();
-  SDL_Surface* to = out.Native<SDL_Surface>();
   const TRect all = Rect(0, 0, w, h);
   const bool keyed = key != clNone;
   const uint32_t k = TSurface::MapColor(key & 0xFFFFFF) & 0xFFFFFFu;
-  Stretch(from, srcRect, to, all, all, keyed, k, false, scale);
+  Stretch(src, srcRect, out, all, all, keyed, k, false, scale);
   return out;
 }
 

@@ -123,10 +123,6 @@ TSurface ToOurFormat(SDL_Surface* decoded) {
   if (decoded->w > 0 && decoded->h > 0 && PictureSizeAllowed(decoded->w, decoded->h))
     converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
-  if (converted) {
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-    SDL_SetColorKey(converted, SDL_FALSE, 0);
-  }
   return TSurface::Adopt(converted);
 }
 
@@ -187,13 +183,11 @@ TFrames DecodeApart(const std::function<TFrames()>& decode) {
   };
   TChildOutput child([&](const TChildOutput::TWrite& write) {
     for (const TFrame& frame : decode()) {
-      const auto* s = frame.Pixels.Native<SDL_Surface>();
-      const THeader header{s->w, s->h, frame.Delay};
+      const TSurface& s = frame.Pixels;
+      const THeader header{s.Width(), s.Height(), frame.Delay};
       if (!write(&header, sizeof header)) return false;
-      for (int y = 0; y < s->h; ++y)
-        if (!write(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                   static_cast<size_t>(s->w) * 4))
-          return false;
+      for (int y = 0; y < s.Height(); ++y)
+        if (!write(s.Row(y), static_cast<size_t>(s.Width()) * 4)) return false;
     }
     return true;
   });
@@ -207,11 +201,9 @@ TFrames DecodeApart(const std::function<TFrames()>& decode) {
     given += row * static_cast<size_t>(header.Height);
     if (given > kDecodeBudget) return {};
     TSurface pixels = TSurface::Unfilled(header.Width, header.Height);
-    auto* s = pixels.Native<SDL_Surface>();
-    if (!s) return {};
-    for (int y = 0; y < s->h; ++y)
-      if (!child.Read(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, row))
-        return {};
+    if (pixels.Empty()) return {};
+    for (int y = 0; y < pixels.Height(); ++y)
+      if (!child.Read(pixels.Row(y), row)) return {};
     frames.push_back({std::move(pixels), header.Delay});
   }
   if (!child.EndedWell()) return {};
@@ -290,9 +282,9 @@ TBinary TPngImage::SaveToBytes() const {
   if (Empty()) return out;
   const TImageLibrary* library = ImageLibrary();
   if (!library) throw EInvalidGraphic("PNG pictures cannot be written without SDL2_image");
-  SDL_RWops* rw = WriteStream(out);
-  if (!rw || library->SavePNG(Surface().Native<SDL_Surface>(), rw, 1) != 0)
-    throw EOutOfResources("Out of system resources");
+  SDL_Surface* native = Surface().Native<SDL_Surface>();
+  SDL_RWops* rw = native ? WriteStream(out) : nullptr;
+  if (!rw || library->SavePNG(native, rw, 1) != 0) throw EOutOfResources("Out of system resources");
   return out;
 }
 

@@ -2,46 +2,63 @@
 
 #include <SDL_surface.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 
 namespace bc {
 
-namespace {
-
-SDL_Surface* Sdl(const TSurface& s) {
-  return s.Native<SDL_Surface>();
+TSurface::~TSurface() {
+  Release();
 }
 
-}  // namespace
-
-TSurface::~TSurface() {
-  SDL_FreeSurface(Sdl(*this));
-  SDL_free(FPixels);
+// The native first: one made over our pixels does not free them.
+void TSurface::Release() {
+  if (FNative) SDL_FreeSurface(static_cast<SDL_Surface*>(FNative));
+  if (FOwnsPixels) SDL_free(FPixels);
 }
 
 TSurface& TSurface::operator=(TSurface&& other) noexcept {
   if (this != &other) {
-    SDL_FreeSurface(Sdl(*this));
-    SDL_free(FPixels);
+    Release();
     FNative = std::exchange(other.FNative, nullptr);
+    FPixels = std::exchange(other.FPixels, nullptr);
+    FPitch = std::exchange(other.FPitch, 0);
     FWidth = std::exchange(other.FWidth, 0);
     FHeight = std::exchange(other.FHeight, 0);
     FScale = std::exchange(other.FScale, TDeviceScale{});
-    FPixels = std::exchange(other.FPixels, nullptr);
+    FOwnsPixels = std::exchange(other.FOwnsPixels, false);
   }
   return *this;
 }
 
 TSurface TSurface::Adopt(void* native) {
-  TSurface s;
-  if (auto* n = static_cast<SDL_Surface*>(native)) {
-    s.FNative = n;
-    s.FWidth = n->w;
-    s.FHeight = n->h;
+  auto* n = static_cast<SDL_Surface*>(native);
+  if (!n) return {};
+  // Our code reads every surface's pixels straight, four bytes each.
+  if (n->format->format != SDL_PIXELFORMAT_ARGB8888 || !n->pixels || n->w <= 0 || n->h <= 0) {
+    SDL_FreeSurface(n);
+    return {};
   }
+  // A blit copies, and a colour key is set only for the one blit that needs it.
+  SDL_SetSurfaceBlendMode(n, SDL_BLENDMODE_NONE);
+  SDL_SetColorKey(n, SDL_FALSE, 0);
+  TSurface s;
+  s.FNative = n;
+  s.FPixels = n->pixels;
+  s.FPitch = n->pitch;
+  s.FWidth = n->w;
+  s.FHeight = n->h;
   return s;
+}
+
+void* TSurface::NativeHandle() const {
+  if (FNative || !FPixels) return FNative;
+  SDL_Surface* n = SDL_CreateRGBSurfaceWithFormatFrom(FPixels, FWidth, FHeight, 32, FPitch,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!n) return nullptr;
+  SDL_SetSurfaceBlendMode(n, SDL_BLENDMODE_NONE);
+  FNative = n;
+  return n;
 }
 
 TSurface TSurface::Unfilled(int w, int h) {
@@ -49,15 +66,12 @@ TSurface TSurface::Unfilled(int w, int h) {
   const int pitch = w * 4;
   void* pixels = SDL_malloc(static_cast<size_t>(pitch) * static_cast<size_t>(h));
   if (!pixels) return {};
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) {
-    SDL_free(pixels);
-    return {};
-  }
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  TSurface made = Adopt(s);
+  TSurface made;
   made.FPixels = pixels;
+  made.FPitch = pitch;
+  made.FWidth = w;
+  made.FHeight = h;
+  made.FOwnsPixels = true;
   return made;
 }
 
@@ -68,28 +82,16 @@ TSurface TSurface::Create(int w, int h, TColor fill) {
 }
 
 TSurface TSurface::Duplicate() const {
-  if (Empty()) return {};
-  SDL_Surface* d = SDL_DuplicateSurface(Sdl(*this));
-  if (d) {
-    SDL_SetSurfaceBlendMode(d, SDL_BLENDMODE_NONE);
-    SDL_SetColorKey(d, SDL_FALSE, 0);
-  }
-  return Adopt(d);
+  return Copy(BoundsRect());
 }
 
 TSurface TSurface::Copy(const TRect& r) const {
   if (Empty() || r.IsEmpty() || !BoundsRect().Contains(r)) return {};
   TSurface made = Unfilled(r.Width(), r.Height());
   if (made.Empty()) return {};
-  SDL_Surface* s = Sdl(made);
-  const SDL_Surface* from = Sdl(*this);
   const size_t bytes = static_cast<size_t>(r.Width()) * 4;
   for (int y = 0; y < r.Height(); ++y)
-    std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                static_cast<const uint8_t*>(from->pixels) +
-                    static_cast<ptrdiff_t>(r.Top + y) * from->pitch +
-                    static_cast<ptrdiff_t>(r.Left) * 4,
-                bytes);
+    std::memcpy(made.Row(y), Row(r.Top + y) + r.Left, bytes);
   return made;
 }
 
@@ -105,37 +107,26 @@ TColor TSurface::UnmapPixel(uint32_t pixel) {
 }
 
 TColor TSurface::Pixel(int x, int y) const {
-  const SDL_Surface* s = Sdl(*this);
-  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return CLR_INVALID;
-  const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-  return UnmapPixel(reinterpret_cast<const uint32_t*>(row)[x]);
+  if (Empty() || x < 0 || y < 0 || x >= FWidth || y >= FHeight) return CLR_INVALID;
+  return UnmapPixel(Row(y)[x]);
 }
 
 void TSurface::SetPixel(int x, int y, TColor c) {
-  SDL_Surface* s = Sdl(*this);
-  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return;
-  auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-  reinterpret_cast<uint32_t*>(row)[x] = MapColor(c);
+  if (Empty() || x < 0 || y < 0 || x >= FWidth || y >= FHeight) return;
+  Row(y)[x] = MapColor(c);
 }
 
 void TSurface::Fill(const TRect& r, TColor c) {
-  SDL_Surface* s = Sdl(*this);
-  if (!s) return;
-  const TRect in = r.Intersection(Rect(0, 0, s->w, s->h));
+  if (Empty()) return;
+  const TRect in = r.Intersection(BoundsRect());
   if (in.IsEmpty()) return;
   const uint32_t pixel = MapColor(c);
-  if (s->format->BytesPerPixel != 4) {
-    SDL_Rect sr{in.Left, in.Top, in.Width(), in.Height()};
-    SDL_FillRect(s, &sr, pixel);
-    return;
-  }
   // Four pixels at a time: the compiler does not vectorise the loop by itself at -O2.
   using TFourPixels = uint32_t __attribute__((vector_size(16)));
   const TFourPixels four = {pixel, pixel, pixel, pixel};
   const int width = in.Width();
   for (int y = in.Top; y < in.Bottom; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch +
-                static_cast<ptrdiff_t>(in.Left) * 4;
+    auto* row = reinterpret_cast<uint8_t*>(Row(y) + in.Left);
     int x = 0;
     for (; x + 4 <= width; x += 4)
       std::memcpy(row + x * 4, &four, sizeof four);

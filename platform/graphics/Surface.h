@@ -2,6 +2,7 @@
 // Pixel surfaces of the graphics classes: 32-bit ARGB with opaque alpha and no blending, so a
 // blit copies pixels and a colour key compares red, green and blue only.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -19,10 +20,12 @@ class TSurface {
   ~TSurface();
   TSurface(TSurface&& other) noexcept
       : FNative(std::exchange(other.FNative, nullptr)),
+        FPixels(std::exchange(other.FPixels, nullptr)),
+        FPitch(std::exchange(other.FPitch, 0)),
         FWidth(std::exchange(other.FWidth, 0)),
         FHeight(std::exchange(other.FHeight, 0)),
         FScale(std::exchange(other.FScale, TDeviceScale{})),
-        FPixels(std::exchange(other.FPixels, nullptr)) {}
+        FOwnsPixels(std::exchange(other.FOwnsPixels, false)) {}
   TSurface& operator=(TSurface&& other) noexcept;
   TSurface(const TSurface&) = delete;
   TSurface& operator=(const TSurface&) = delete;
@@ -38,7 +41,7 @@ class TSurface {
   // no fill first; empty when r is empty or memory is short.
   TSurface Copy(const TRect& r) const;
 
-  bool Empty() const { return FNative == nullptr; }
+  bool Empty() const { return FPixels == nullptr; }
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   TRect BoundsRect() const { return Rect(0, 0, Width(), Height()); }
@@ -48,6 +51,17 @@ class TSurface {
   // Sets the pixels of r that lie inside the surface. SDL's own fill writes past the cache,
   // which makes the next read or copy of those pixels wait for memory.
   void Fill(const TRect& r, TColor c);
+
+  // The pixels of row y, Width() of them, for code of the graphics classes that reads or
+  // writes many; y must lie inside a surface that is not empty. Rows lie Pitch() bytes apart.
+  uint32_t* Row(int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(FPixels) + ptrdiff_t{y} * FPitch);
+  }
+  const uint32_t* Row(int y) const {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(FPixels) +
+                                             ptrdiff_t{y} * FPitch);
+  }
+  int Pitch() const { return FPitch; }
 
   // How many of these pixels a canvas gives one logical pixel (a form's surface on a dense
   // screen); 1 for the surfaces of pictures.
@@ -59,22 +73,33 @@ class TSurface {
   static TColor UnmapPixel(uint32_t pixel);
 
   // The one way to the native surface behind, SDL's surface structure: only the .cpp files of
-  // the graphics classes and of the desktop backend include SDL and name that type here. Adopt
-  // takes over a native surface in the format above (null gives an empty surface).
+  // the graphics classes and of the desktop backend include SDL and name that type here. Over
+  // pixels of ours it is made when first asked for and kept; null when it cannot be made
+  // (memory is short), which a caller takes as "cannot draw". Adopt takes over a native surface
+  // in the format above, with its own pixels (null, or one in another format, gives an empty
+  // surface).
   template <class TNative>
   TNative* Native() const {
-    return static_cast<TNative*>(FNative);
+    return static_cast<TNative*>(NativeHandle());
   }
   static TSurface Adopt(void* native);
 
  private:
-  void* FNative = nullptr;
-  // Kept beside the handle: a native surface never changes its size.
+  void* NativeHandle() const;
+  void Release();
+
+  // Only describes the pixels, so it may be made for a surface read through a const reference:
+  // most of ours never need one, and making it costs two allocations.
+  mutable void* FNative = nullptr;
+  void* FPixels = nullptr;
+  int FPitch = 0;
+  // Kept beside the pixels: a surface never changes its size.
   int FWidth = 0;
   int FHeight = 0;
   TDeviceScale FScale;
-  // The pixels of a native surface made over memory of ours, freed after it.
-  void* FPixels = nullptr;
+  // Pixels allocated here, freed after the native made over them; an adopted native's are its
+  // own.
+  bool FOwnsPixels = false;
 };
 
 }  // namespace bc

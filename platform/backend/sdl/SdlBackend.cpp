@@ -521,8 +521,9 @@ void TSdlBackend::ShowHintWindow(const THintWindow& hint) {
 
 void TSdlBackend::PresentHint() {
   SDL_Surface* target = FHintWindow ? SDL_GetWindowSurface(FHintWindow) : nullptr;
-  if (!target || !FHint || FHint->Surface().Empty()) return;
-  SDL_BlitSurface(FHint->Surface().Native<SDL_Surface>(), nullptr, target, nullptr);
+  SDL_Surface* source = FHint ? FHint->Surface().Native<SDL_Surface>() : nullptr;
+  if (!target || !source) return;
+  SDL_BlitSurface(source, nullptr, target, nullptr);
   SDL_UpdateWindowSurface(FHintWindow);
 }
 
