@@ -161,6 +161,21 @@ TEST_F(PlatformCanvas, DrawAndStretchDrawLeaveOutTheTransparentColourWhenSet) {
   }
 }
 
+// The one copy within a surface that SDL does, over a native made for it: a row takes the row
+// below as it was, without its transparent pixels.
+TEST_F(PlatformCanvas, BitmapDrawnTransparentlyOntoItsOwnCanvas) {
+  auto b = MakeStrip(2, 3, {clRed});
+  TCanvas& c = *b->Canvas();
+  c.SetPixel(1, 0, clLime);
+  c.SetPixel(0, 1, clBlack);
+  c.SetPixel(1, 1, clYellow);
+  c.SetPixel(0, 2, clBlue);
+  c.SetPixel(1, 2, clWhite);
+  b->SetTransparent(true);
+  c.Draw(0, -1, b.get());
+  EXPECT_THAT(Map(c, 2, 3), ElementsAreArray({"ky", "kw", "bw"}));
+}
+
 TEST_F(PlatformCanvas, PixelsOutsideTheBitmapEqualNoColour) {
   auto b = Quad();
   TCanvas& c = *b->Canvas();

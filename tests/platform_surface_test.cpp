@@ -1,13 +1,17 @@
 // The platform's pixel surface: made, read and written only inside itself, copied on request,
-// moved otherwise; and a canvas held over a form's surface while the form shrinks.
+// moved otherwise; SDL's structure over it made only when asked for; and a canvas held over a
+// form's surface while the form shrinks.
 
+#include <SDL_surface.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include <BitmapControls/Controls.h>
 #include <BitmapControls/Graphics.h>
 #include <BitmapControls/Surface.h>
+#include "SdlAllocationWatch.h"
 #include "TestSupport.h"
 
 using namespace bc;
@@ -71,6 +75,96 @@ TEST(PlatformSurface, DuplicateIsAnIndependentCopyAndMovesHandOver) {
   EXPECT_EQ(b.Pixel(0, 0), clBlue);
   b = TSurface{};
   EXPECT_TRUE(b.Empty());
+}
+
+namespace {
+
+// b r w
+// b w r   (the pattern our code writes)
+void Write(TSurface& s) {
+  s.Fill(s.BoundsRect(), clWhite);
+  s.Fill(Rect(0, 0, 1, 2), clBlue);
+  s.SetPixel(1, 0, clRed);
+  s.SetPixel(2, 1, clRed);
+}
+
+TColor NativePixel(const SDL_Surface* n, int x, int y) {
+  const auto* row = static_cast<const uint8_t*>(n->pixels) + ptrdiff_t{y} * n->pitch;
+  return TSurface::UnmapPixel(reinterpret_cast<const uint32_t*>(row)[x]);
+}
+
+}  // namespace
+
+// SDL's structure is made over the pixels when first asked for, however the surface was made:
+// it shows what our code wrote before, and both sides see what the other writes after.
+TEST(PlatformSurface, NativeMadeWhenAskedShowsAndSharesThePixels) {
+  const auto written = [] {
+    TSurface s = TSurface::Create(3, 2);
+    Write(s);
+    return s;
+  };
+  const struct {
+    const char* Name;
+    std::function<TSurface()> Make;
+  } cases[] = {
+      {"created", written},
+      {"copied from one without a native", [&] { return written().Copy(Rect(0, 0, 3, 2)); }},
+      {"duplicated from one without a native", [&] { return written().Duplicate(); }},
+      {"duplicated from an adopted one",
+       [] {
+         TSurface a =
+             TSurface::Adopt(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888));
+         Write(a);
+         return a.Duplicate();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSurface s = c.Make();
+    SDL_Surface* n = s.Native<SDL_Surface>();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(s.Native<SDL_Surface>(), n);
+    ASSERT_EQ(n->w, 3);
+    ASSERT_EQ(n->h, 2);
+    const TColor expected[2][3] = {{clBlue, clRed, clWhite}, {clBlue, clWhite, clRed}};
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(NativePixel(n, x, y), expected[y][x]) << x << ", " << y;
+
+    SDL_Rect r{1, 0, 2, 1};
+    SDL_FillRect(n, &r, TSurface::MapColor(clLime));
+    EXPECT_EQ(s.Pixel(2, 0), clLime);
+    EXPECT_EQ(s.Duplicate().Pixel(1, 0), clLime);
+    s.SetPixel(0, 1, clYellow);
+    EXPECT_EQ(NativePixel(n, 0, 1), clYellow);
+
+    // The native goes with a move; assigning over it frees it before the pixels under it (the
+    // sanitizer build sees a double free or a leak).
+    TSurface moved(std::move(s));
+    EXPECT_EQ(moved.Native<SDL_Surface>(), n);
+    EXPECT_EQ(s.Native<SDL_Surface>(), nullptr);
+    moved = c.Make();
+    EXPECT_EQ(moved.Pixel(1, 0), clRed);
+  }
+}
+
+// Memory too short for SDL's structure: no native, nothing drawn that needs one, the pixels as
+// they were; it is made at a later ask.
+TEST(PlatformSurface, NativeThatCannotBeMadeLeavesThePixelsAndIsMadeLater) {
+  auto bitmap = MakeStrip(3, 2, {clRed});
+  TSdlAllocationWatch watch;
+  watch.SetRefusing(true);
+  EXPECT_EQ(bitmap->Surface().Native<SDL_Surface>(), nullptr);
+  bitmap->Canvas()->Brush.Style = bsClear;
+  bitmap->Canvas()->TextOut(0, 0, "Hi");
+  EXPECT_THROW(bitmap->SaveToBytes(), EOutOfResources);
+  watch.SetRefusing(false);
+
+  EXPECT_EQ(bitmap->Canvas()->Pixels(2, 1), clRed);
+  const SDL_Surface* n = bitmap->Surface().Native<SDL_Surface>();
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(NativePixel(n, 2, 1), clRed);
+  EXPECT_FALSE(bitmap->SaveToBytes().empty());
 }
 
 namespace {
