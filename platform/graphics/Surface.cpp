@@ -7,19 +7,16 @@
 
 namespace bc {
 
-TSurface::~TSurface() {
-  Release();
-}
-
 // The native first: one made over our pixels does not free them.
-void TSurface::Release() {
+TSurface::~TSurface() {
   if (FNative) SDL_FreeSurface(static_cast<SDL_Surface*>(FNative));
   if (FOwnsPixels) SDL_free(FPixels);
 }
 
 TSurface& TSurface::operator=(TSurface&& other) noexcept {
   if (this != &other) {
-    Release();
+    if (FNative) SDL_FreeSurface(static_cast<SDL_Surface*>(FNative));
+    if (FOwnsPixels) SDL_free(FPixels);
     FNative = std::exchange(other.FNative, nullptr);
     FPixels = std::exchange(other.FPixels, nullptr);
     FPitch = std::exchange(other.FPitch, 0);

@@ -86,7 +86,6 @@ class TSurface {
 
  private:
   void* NativeHandle() const;
-  void Release();
 
   // Only describes the pixels, so it may be made for a surface read through a const reference:
   // most of ours never need one, and making it costs two allocations.
