@@ -5,7 +5,6 @@
 SECTIONS {
   .text.frame : {
     *(.text._ZN2bc7TBitmapD2Ev)
-    *(.text._ZN2bc7TCanvas7ChangedEv)
     *(.text._ZN2bc11TSdlBackend3NowEv)
     *(.text._ZZN2bc11TSdlBackend7PresentERNS_11TCustomFormERKSt6vectorINS_5TRectESaIS4_EEENKUlRKS4_E_clESA_.isra.0)
     *(.text._ZN2bc11TSdlBackend14PresentPendingEv)
@@ -83,5 +82,6 @@ SECTIONS {
     *(.text._ZN2bc12TDirtyRegion8TakeIntoERSt6vectorINS_5TRectESaIS2_EE)
     *(.text.__dynamic_cast)
     *(.text._ZNK10__cxxabiv120__si_class_type_info12__do_dyncastElNS_17__class_type_info10__sub_kindEPKS1_PKvS4_S6_RNS1_16__dyncast_resultE)
+    *(.text._ZNK2bc8TSurface12NativeHandleEv)
   }
 } INSERT BEFORE .text;
