@@ -37,13 +37,14 @@ class TSdlRefusal {
 
 class ImageAniPaint : public ImageAniTest {
  protected:
-  // A 4-frame strip of 10 x 10 frames in four colours, placed at (20, 30) on the white form.
-  TImageAniProbe* NewStripImage(const std::vector<TColor>& corners = {}) {
+  // A 4-frame strip of side x side frames (10 unless said) in four colours, placed at (20, 30)
+  // on the white form.
+  TImageAniProbe* NewStripImage(const std::vector<TColor>& corners = {}, int side = 10) {
     auto* img = NewImage();
     img->SetLeft(20);
     img->SetTop(30);
     img->SetFrameCount(4);
-    auto strip = MakeStripPicture(10, 10, {clRed, clLime, clBlue, clYellow}, corners);
+    auto strip = MakeStripPicture(side, side, {clRed, clLime, clBlue, clYellow}, corners);
     img->SetPicture(strip.get());
     return img;
   }
@@ -220,20 +221,25 @@ TEST_F(ImageAniPaint, PaintWhileDrawingReturnsAtOnce) {
 // The frame copy's pixels refused once: the copy is made the other way, filled and drawn into, and
 // shows the same; refused always: the paint fails, puts FDrawing back and leaves the form as it
 // was, and the next paint draws. The sanitizer build sees that no copy is left behind either way.
+// A frame of up to 64 x 64 is copied into the paint's own storage and cannot be refused; a larger
+// one asks SDL for its pixels.
 TEST_F(ImageAniPaint, AFrameCopyRefusedItsPixelsDrawsTheSameOrFailsThePaintCleanly) {
   const struct {
     const char* name;
+    int side;
     bool stretch;
     int refusals;
     bool drawn;
-  } cases[] = {{"transparent, refused once", false, 1, true},
-               {"stretched, refused once", true, 1, true},
-               {"transparent, refused always", false, TSdlRefusal::kAlways, false},
-               {"stretched, refused always", true, TSdlRefusal::kAlways, false}};
+  } cases[] = {{"transparent, refused once", 70, false, 1, true},
+               {"stretched, refused once", 70, true, 1, true},
+               {"transparent, refused always", 70, false, TSdlRefusal::kAlways, false},
+               {"stretched, refused always", 70, true, TSdlRefusal::kAlways, false},
+               {"transparent, small frame, refused always", 10, false, TSdlRefusal::kAlways, true},
+               {"stretched, small frame, refused always", 10, true, TSdlRefusal::kAlways, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Frame 1 is lime with a red bottom-left pixel, left out on the transparent path.
-    auto* img = NewStripImage({clBlue, clRed, clBlue, clBlue});
+    auto* img = NewStripImage({clBlue, clRed, clBlue, clBlue}, c.side);
     img->SetFrame(1);
     if (c.stretch)
       img->SetStretch(true);
@@ -241,8 +247,9 @@ TEST_F(ImageAniPaint, AFrameCopyRefusedItsPixelsDrawsTheSameOrFailsThePaintClean
       img->SetTransparent(true);
     Settle();
     Form->Surface().Fill(Form->Surface().BoundsRect(), clFuchsia);
+    const int bottom = c.side - 1;
     {
-      const TSdlRefusal refusal(10 * 10 * 4, c.refusals);
+      const TSdlRefusal refusal(static_cast<size_t>(c.side) * c.side * 4, c.refusals);
       if (c.drawn)
         img->Paint();
       else
@@ -250,10 +257,10 @@ TEST_F(ImageAniPaint, AFrameCopyRefusedItsPixelsDrawsTheSameOrFailsThePaintClean
     }
     EXPECT_FALSE(img->FDrawing);
     EXPECT_EQ(At(5, 5), c.drawn ? clLime : clFuchsia);
-    EXPECT_EQ(At(0, 9), c.drawn && c.stretch ? clRed : clFuchsia);
+    EXPECT_EQ(At(0, bottom), c.drawn && c.stretch ? clRed : clFuchsia);
     img->Paint();
     EXPECT_EQ(At(5, 5), clLime);
-    EXPECT_EQ(At(0, 9), c.stretch ? clRed : clFuchsia);
+    EXPECT_EQ(At(0, bottom), c.stretch ? clRed : clFuchsia);
     delete img;
   }
 }

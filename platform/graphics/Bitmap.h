@@ -33,8 +33,9 @@ class TBitmap : public TGraphic {
   void SetHeight(int value) override { SetSize(FWidth, value); }
   void SetSize(int width, int height);
   // Becomes a copy of the part r of source, which must lie inside it: the pixels only, copied
-  // without a fill first; the transparent settings stay. False when memory is short.
-  bool CopyFrom(const TBitmap& source, const TRect& r);
+  // without a fill first, into storage the caller lends where they fit (TSurface::Unfilled);
+  // the transparent settings stay. False when memory is short.
+  bool CopyFrom(const TBitmap& source, const TRect& r, std::span<std::byte> storage = {});
   TCanvas* Canvas() { return &FCanvas; }
   // The alpha of pixel (x, y): 255 opaque, 0 clear; -1 outside the bitmap.
   int Alpha(int x, int y) const;

@@ -58,17 +58,19 @@ void* TSurface::NativeHandle() const {
   return n;
 }
 
-TSurface TSurface::Unfilled(int w, int h) {
+TSurface TSurface::Unfilled(int w, int h, std::span<std::byte> storage) {
   if (w <= 0 || h <= 0 || w > INT_MAX / 4 / h) return {};
   const int pitch = w * 4;
-  void* pixels = SDL_malloc(static_cast<size_t>(pitch) * static_cast<size_t>(h));
+  const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(h);
+  const bool lent = bytes <= storage.size();
+  void* pixels = lent ? storage.data() : SDL_malloc(bytes);
   if (!pixels) return {};
   TSurface made;
   made.FPixels = pixels;
   made.FPitch = pitch;
   made.FWidth = w;
   made.FHeight = h;
-  made.FOwnsPixels = true;
+  made.FOwnsPixels = !lent;
   return made;
 }
 
@@ -82,9 +84,9 @@ TSurface TSurface::Duplicate() const {
   return Copy(BoundsRect());
 }
 
-TSurface TSurface::Copy(const TRect& r) const {
+TSurface TSurface::Copy(const TRect& r, std::span<std::byte> storage) const {
   if (Empty() || r.IsEmpty() || !BoundsRect().Contains(r)) return {};
-  TSurface made = Unfilled(r.Width(), r.Height());
+  TSurface made = Unfilled(r.Width(), r.Height(), storage);
   if (made.Empty()) return {};
   const size_t bytes = static_cast<size_t>(r.Width()) * 4;
   for (int y = 0; y < r.Height(); ++y)
