@@ -223,30 +223,30 @@ TTextExtent Measure(const std::string& family, int height, TFontStyles style,
   TFonts& fonts = Cache();
   TFonts::TFace* face = fonts.Face(family, height, style);
   if (!face) return {};
-  TTextCache& texts = fonts.Texts();
-  TTextExtent e;
-  const std::string heightKey = "height " + face->Key;
-  if (const std::optional<int> kept = texts.Number(heightKey)) {
-    e.Height = *kept;
-  } else {
+  // The kept answer, else SDL2_ttf's, kept; none when SDL2_ttf or the font cannot be had.
+  const auto number = [&](const std::string& key, const auto& ask) -> std::optional<int> {
+    if (const std::optional<int> kept = fonts.Texts().Number(key)) return kept;
     TTF_Font* font = fonts.Font(*face);
-    if (!font) return {};
-    e.Height = fonts.Ttf().FontHeight(font);
-    texts.PutNumber(heightKey, e.Height);
-  }
+    if (!font) return std::nullopt;
+    const int value = ask(font);
+    fonts.Texts().PutNumber(key, value);
+    return value;
+  };
+  const std::optional<int> fontHeight =
+      number("height " + face->Key, [&](TTF_Font* font) { return fonts.Ttf().FontHeight(font); });
+  if (!fontHeight) return {};
+  TTextExtent e;
+  e.Height = *fontHeight;
   if (text.empty()) return e;
   std::string widthKey = "width " + face->Key;
   AddField(widthKey, text);
-  if (const std::optional<int> kept = texts.Number(widthKey)) {
-    e.Width = *kept;
-  } else {
-    TTF_Font* font = fonts.Font(*face);
-    if (!font) return {};
-    int width = 0, ignored = 0;
-    fonts.Ttf().SizeUTF8(font, text.c_str(), &width, &ignored);
-    e.Width = width;
-    texts.PutNumber(widthKey, e.Width);
-  }
+  const std::optional<int> width = number(widthKey, [&](TTF_Font* font) {
+    int w = 0, ignored = 0;
+    fonts.Ttf().SizeUTF8(font, text.c_str(), &w, &ignored);
+    return w;
+  });
+  if (!width) return {};
+  e.Width = *width;
   return e;
 }
 

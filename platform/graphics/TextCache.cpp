@@ -113,20 +113,22 @@ void TTextCache::Load() {
   FNextOrder = count;
 }
 
-std::optional<int> TTextCache::Number(const std::string& key) {
+TTextCache::TEntry* TTextCache::Use(char kind, const std::string& key) {
   Load();
-  const auto it = FEntries.find(kNumber + key);
-  if (it == FEntries.end()) return std::nullopt;
+  const auto it = FEntries.find(kind + key);
+  if (it == FEntries.end()) return nullptr;
   it->second.Used = true;
-  return it->second.Number;
+  return &it->second;
+}
+
+std::optional<int> TTextCache::Number(const std::string& key) {
+  const TEntry* entry = Use(kNumber, key);
+  return entry ? std::optional<int>(entry->Number) : std::nullopt;
 }
 
 const TTextCache::TCoverage* TTextCache::Coverage(const std::string& key) {
-  Load();
-  const auto it = FEntries.find(kCoverage + key);
-  if (it == FEntries.end()) return nullptr;
-  it->second.Used = true;
-  return &it->second.Coverage;
+  const TEntry* entry = Use(kCoverage, key);
+  return entry ? &entry->Coverage : nullptr;
 }
 
 void TTextCache::Put(const std::string& key, TEntry entry) {

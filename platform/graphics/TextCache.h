@@ -60,6 +60,8 @@ class TTextCache {
     bool operator==(const TLibrary&) const = default;
   };
   void Load();
+  // The entry of that kind and key, marked as used by this run; null when none is kept.
+  TEntry* Use(char kind, const std::string& key);
   void Put(const std::string& key, TEntry entry);
   std::string Encode() const;
 
