@@ -6,7 +6,6 @@ SECTIONS {
   .text.frame : {
     *(.text._ZN2bc7TBitmapD2Ev)
     *(.text._ZN2bc11TSdlBackend3NowEv)
-    *(.text._ZZN2bc11TSdlBackend7PresentERNS_11TCustomFormERKSt6vectorINS_5TRectESaIS4_EEENKUlRKS4_E_clESA_.isra.0)
     *(.text._ZN2bc11TSdlBackend14PresentPendingEv)
     *(.text._ZN2bc11TSdlBackend4WaitESt8optionalImE)
     *(.text._ZNSt10_HashtableIPKN2bc11TCustomFormESt4pairIKS3_NS0_11TSdlBackend7TWindowEESaIS8_ENSt8__detail10_Select1stESt8equal_toIS3_ESt4hashIS3_ENSA_18_Mod_range_hashingENSA_20_Default_ranged_hashENSA_20_Prime_rehash_policyENSA_17_Hashtable_traitsILb0ELb0ELb1EEEE4findERS5_)
@@ -78,10 +77,10 @@ SECTIONS {
     *(.text._ZN2bc12TDirtyRegion8TakeIntoERSt6vectorINS_5TRectESaIS2_EE)
     *(.text.__dynamic_cast)
     *(.text._ZNK10__cxxabiv120__si_class_type_info12__do_dyncastElNS_17__class_type_info10__sub_kindEPKS1_PKvS4_S6_RNS1_16__dyncast_resultE)
-    *(.text._ZNK2bc8TSurface12NativeHandleEv)
     *(.text._ZN2bc12_GLOBAL__N_111ExtractPartERNS_7TBitmapERKNS_5TRectEPS1_bS5_St4spanISt4byteLm18446744073709551615EE)
     *(.text._ZN2bc7TBitmap8CopyFromERKS0_RKNS_5TRectESt4spanISt4byteLm18446744073709551615EE)
     *(.text._ZN2bc8TSurface8UnfilledEiiSt4spanISt4byteLm18446744073709551615EE)
     *(.text._ZNK2bc8TSurface4CopyERKNS_5TRectESt4spanISt4byteLm18446744073709551615EE)
+    *(.text._ZZN2bc11TSdlBackend7PresentERNS_11TCustomFormERKSt6vectorINS_5TRectESaIS4_EEENKUlRKS4_E_clESA_)
   }
 } INSERT BEFORE .text;

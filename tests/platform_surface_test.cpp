@@ -5,10 +5,12 @@
 #include <SDL_surface.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <utility>
 
 #include <BitmapControls/Controls.h>
@@ -204,6 +206,42 @@ TEST(PlatformSurface, LentStorageHoldsThePixelsThatFitAndStaysTheLenders) {
   ASSERT_FALSE(larger.Empty());
   EXPECT_FALSE(inLent(larger));
   EXPECT_EQ(larger.Pixel(3, 1), clBlue);
+}
+
+// A copy into memory of another pitch (a window's) keeps every row where that pitch puts it and
+// the padding between them untouched; memory too short, a pitch too narrow or misaligned storage
+// give an empty surface and write nothing.
+TEST(PlatformSurface, ACopyIntoLentMemoryTakesItsPitchOrNothing) {
+  TSurface source = TSurface::Create(3, 2, clBlue);
+  source.SetPixel(2, 1, clRed);
+  constexpr int kPitch = 16;
+  alignas(16) std::array<std::byte, kPitch * 2> memory;
+  memory.fill(std::byte{0x5A});
+  const TSurface placed = source.CopyInto(memory, kPitch);
+  ASSERT_FALSE(placed.Empty());
+  EXPECT_TRUE(placed.LiesIn(memory.data()));
+  EXPECT_EQ(placed.Pitch(), kPitch);
+  EXPECT_EQ(placed.Pixel(2, 1), clRed);
+  EXPECT_EQ(placed.Pixel(0, 1), clBlue);
+  EXPECT_EQ(memory[12], std::byte{0x5A}) << "the padding after the first row was written";
+
+  struct TCase {
+    const char* Name;
+    std::span<std::byte> Storage;
+    int Pitch;
+  };
+  alignas(16) std::array<std::byte, kPitch * 2 + 1> spare;
+  spare.fill(std::byte{0x5A});
+  for (const TCase& c :
+       {TCase{"memory one byte short", std::span(spare).first(kPitch + 11), kPitch},
+        TCase{"pitch narrower than a row", spare, 8}, TCase{"pitch not of whole pixels", spare, 14},
+        TCase{"misaligned", std::span(spare).subspan(1), kPitch}}) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_TRUE(source.CopyInto(c.Storage, c.Pitch).Empty());
+  }
+  EXPECT_TRUE(
+      std::all_of(spare.begin(), spare.end(), [](std::byte b) { return b == std::byte{0x5A}; }));
+  EXPECT_TRUE(TSurface{}.CopyInto(memory, kPitch).Empty());
 }
 
 namespace {

@@ -244,6 +244,25 @@ int TCustomForm::ShowModal() {
   return FModalResult;
 }
 
+bool TCustomForm::PlaceSurfaceIn(std::span<std::byte> storage, int pitch) {
+  TSurface placed = FSurface.CopyInto(storage, pitch);
+  if (placed.Empty()) return false;
+  placed.SetScale(FScale);
+  FSurface = std::move(placed);
+  return true;
+}
+
+void TCustomForm::TakeSurfaceBack(const void* storage) {
+  if (!FSurface.LiesIn(storage)) return;
+  TSurface own = FSurface.Duplicate();
+  if (own.Empty()) {
+    ResizeSurface();
+    return;
+  }
+  own.SetScale(FScale);
+  FSurface = std::move(own);
+}
+
 void TCustomForm::InvalidateRect(const TRect& r) {
   if (!FSurface.Empty()) FDirty.Add(r.Intersection(ClientRect()));
 }

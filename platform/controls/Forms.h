@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,12 @@ class TCustomForm : public TWinControl {
   // The client area's pixels; empty while the client area is.
   TSurface& Surface() { return FSurface; }
   const TSurface& Surface() const { return FSurface; }
+  // The backend may let the pixels lie in the window's own memory, rows pitch bytes apart, so
+  // that presenting copies nothing: they move there (false when they cannot), and move back to
+  // memory of the form's own before that memory goes. Back is a new paint of the whole client
+  // area when memory is short.
+  bool PlaceSurfaceIn(std::span<std::byte> storage, int pitch);
+  void TakeSurfaceBack(const void* storage);
   static bool PaintAllPending();
   static void PresentAll();
   static bool AnyPending();

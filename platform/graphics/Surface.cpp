@@ -94,6 +94,23 @@ TSurface TSurface::Copy(const TRect& r, std::span<std::byte> storage) const {
   return made;
 }
 
+TSurface TSurface::CopyInto(std::span<std::byte> storage, int pitch) const {
+  if (Empty() || pitch < FWidth * 4 || pitch % 4 != 0 ||
+      reinterpret_cast<uintptr_t>(storage.data()) % alignof(uint32_t) != 0)
+    return {};
+  const size_t row = static_cast<size_t>(FWidth) * 4;
+  if (storage.size() < static_cast<size_t>(pitch) * static_cast<size_t>(FHeight - 1) + row)
+    return {};
+  TSurface made;
+  made.FPixels = storage.data();
+  made.FPitch = pitch;
+  made.FWidth = FWidth;
+  made.FHeight = FHeight;
+  for (int y = 0; y < FHeight; ++y)
+    std::memcpy(made.Row(y), Row(y), row);
+  return made;
+}
+
 uint32_t TSurface::MapColor(TColor c) {
   const TColor rgb = ColorToRGB(c);
   return 0xFF000000u | (uint32_t{GetRValue(rgb)} << 16) | (uint32_t{GetGValue(rgb)} << 8) |

@@ -44,6 +44,12 @@ class TSurface {
   // no fill first, into storage where they fit (as Unfilled's); empty when r is empty or memory
   // is short.
   TSurface Copy(const TRect& r, std::span<std::byte> storage = {}) const;
+  // A copy of the pixels into storage that the caller lends and keeps alive for as long as the
+  // surface, rows pitch bytes apart (a window's own memory); empty when this one is, or when the
+  // storage or the pitch is too small for them.
+  TSurface CopyInto(std::span<std::byte> storage, int pitch) const;
+  // Whether the pixels lie at storage: a surface of lent storage has no other way to tell.
+  bool LiesIn(const void* storage) const { return FPixels && FPixels == storage; }
 
   bool Empty() const { return FPixels == nullptr; }
   int Width() const { return FWidth; }

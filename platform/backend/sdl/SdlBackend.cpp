@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include <BitmapControls/Application.h>
@@ -162,8 +163,11 @@ TSdlBackend::~TSdlBackend() {
   FAccessibility.reset();
   CloseAudio();
   HideHintWindow();
-  for (auto& [form, w] : FWindows)
+  // A form may outlive its backend.
+  for (auto& [form, w] : FWindows) {
+    TakeBackPixels(*const_cast<TCustomForm*>(form), w);
     SDL_DestroyWindow(w.Window);
+  }
   FWindows.clear();
   for (auto& [id, cursor] : FCursors)
     SDL_FreeCursor(cursor);
@@ -386,6 +390,7 @@ void TSdlBackend::HideForm(TCustomForm& form) {
   auto it = FWindows.find(&form);
   if (it == FWindows.end()) return;
   if (FAccessibility) FAccessibility->FormHidden(form);
+  TakeBackPixels(form, it->second);
   SDL_DestroyWindow(it->second.Window);
   FWindows.erase(it);
 }
@@ -438,18 +443,17 @@ void TSdlBackend::PresentPending() {
 
 namespace {
 
-// A window surface of four bytes a pixel with red, green and blue where the form's surface has
-// them (XRGB or ARGB) takes its rows as they are; SDL's blit would convert pixel by pixel.
-bool SameRows(const SDL_Surface* source, const SDL_Surface* target) {
-  const SDL_PixelFormat* from = source->format;
+// A window surface of four bytes a pixel with red, green and blue where ours have them (XRGB or
+// ARGB) takes our rows as they are; SDL's blit would convert pixel by pixel.
+bool TakesOurRows(const SDL_Surface* target) {
   const SDL_PixelFormat* to = target->format;
-  return to->BytesPerPixel == 4 && from->BytesPerPixel == 4 && to->Rmask == from->Rmask &&
-         to->Gmask == from->Gmask && to->Bmask == from->Bmask && !SDL_MUSTLOCK(target);
+  return to->BytesPerPixel == 4 && to->Rmask == 0x00FF0000u && to->Gmask == 0x0000FF00u &&
+         to->Bmask == 0x000000FFu && !SDL_MUSTLOCK(target) && target->pixels;
 }
 
 // The part of r that both surfaces hold, copied row by row; false when nothing of it is.
-bool CopyRows(const SDL_Surface* source, SDL_Surface* target, SDL_Rect& r) {
-  const SDL_Rect whole{0, 0, source->w, source->h};
+bool CopyRows(const TSurface& source, SDL_Surface* target, SDL_Rect& r) {
+  const SDL_Rect whole{0, 0, source.Width(), source.Height()};
   SDL_Rect in;
   if (!SDL_IntersectRect(&r, &whole, &in) || !SDL_IntersectRect(&in, &target->clip_rect, &r))
     return false;
@@ -457,41 +461,70 @@ bool CopyRows(const SDL_Surface* source, SDL_Surface* target, SDL_Rect& r) {
   for (int y = r.y; y < r.y + r.h; ++y)
     std::memcpy(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
                     static_cast<ptrdiff_t>(r.x) * 4,
-                static_cast<const uint8_t*>(source->pixels) +
-                    static_cast<ptrdiff_t>(y) * source->pitch + static_cast<ptrdiff_t>(r.x) * 4,
-                bytes);
+                source.Row(y) + r.x, bytes);
   return true;
 }
 
 }  // namespace
 
+void TSdlBackend::TakeBackPixels(TCustomForm& form, TWindow& w) {
+  if (w.Placed) form.TakeSurfaceBack(w.Placed);
+  w.Placed = nullptr;
+}
+
 void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
   auto it = FWindows.find(&form);
   if (it == FWindows.end()) return;
-  const bool whole = std::exchange(it->second.WholePending, false);
-  SDL_Surface* source = form.Surface().Native<SDL_Surface>();
-  SDL_Surface* target = source ? SDL_GetWindowSurface(it->second.Window) : nullptr;
-  if (!target) return;
-  const bool same = SameRows(source, target);
-  TScratch<SDL_Rect> done;
-  const auto copy = [&](const TRect& r) {
-    SDL_Rect src{r.Left, r.Top, r.Width(), r.Height()};
-    SDL_Rect dst = src;
-    if (same) {
-      if (CopyRows(source, target, dst)) done->push_back(dst);
-      return;
-    }
-    // The form's surface has no blending, so this copies (and converts to the window's format).
-    if (SDL_BlitSurface(source, &src, target, &dst) == 0 && dst.w > 0 && dst.h > 0)
-      done->push_back(dst);
+  TWindow& w = it->second;
+  const bool whole = std::exchange(w.WholePending, false);
+  const TRect bounds = form.Surface().BoundsRect();
+  TScratch<SDL_Rect> shown;
+  const auto show = [&](const TRect& r) {
+    const TRect in = r.Intersection(bounds);
+    if (!in.IsEmpty()) shown->push_back({in.Left, in.Top, in.Width(), in.Height()});
   };
   if (whole)
-    copy(form.Surface().BoundsRect());
+    show(bounds);
   else
     for (const TRect& r : rects)
-      copy(r);
+      show(r);
+  if (shown->empty()) return;
+  const int count = static_cast<int>(shown->size());
+  // Pixels that lie in the window's memory are where SDL shows them from. SDL refuses the
+  // update once the window's size changed, and frees that memory at the next request for it:
+  // the pixels go back to the form first.
+  if (form.Surface().LiesIn(w.Placed) &&
+      SDL_UpdateWindowSurfaceRects(w.Window, shown->data(), count) == 0)
+    return;
+  TakeBackPixels(form, w);
+  SDL_Surface* target = SDL_GetWindowSurface(w.Window);
+  if (!target) return;
+  if (TakesOurRows(target) && target->w == bounds.Width() && target->h == bounds.Height()) {
+    const std::span<std::byte> memory{static_cast<std::byte*>(target->pixels),
+                                      static_cast<size_t>(target->pitch) * target->h};
+    if (form.PlaceSurfaceIn(memory, target->pitch)) {
+      w.Placed = target->pixels;
+      SDL_UpdateWindowSurfaceRects(w.Window, shown->data(), count);
+      return;
+    }
+  }
+  // Another size (the window system gave the window one of its own) or another format: a copy.
+  TScratch<SDL_Rect> done;
+  const bool rows = TakesOurRows(target);
+  SDL_Surface* source = rows ? nullptr : form.Surface().Native<SDL_Surface>();
+  if (!rows && !source) return;
+  for (SDL_Rect r : *shown) {
+    if (rows) {
+      if (CopyRows(form.Surface(), target, r)) done->push_back(r);
+      continue;
+    }
+    // The form's surface has no blending, so this copies (and converts to the window's format).
+    SDL_Rect dst = r;
+    if (SDL_BlitSurface(source, &r, target, &dst) == 0 && dst.w > 0 && dst.h > 0)
+      done->push_back(dst);
+  }
   if (!done->empty())
-    SDL_UpdateWindowSurfaceRects(it->second.Window, done->data(), static_cast<int>(done->size()));
+    SDL_UpdateWindowSurfaceRects(w.Window, done->data(), static_cast<int>(done->size()));
 }
 
 TRect TSdlBackend::ScreenRect() {

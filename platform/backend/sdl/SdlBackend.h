@@ -65,6 +65,8 @@ class TSdlBackend : public TBackend {
     // window changed): done with the form's next presentation, or before the next wait or
     // delivery of input, whichever comes first, so that events in a row cost one copy.
     bool WholePending = false;
+    // The window's memory that the form's pixels lie in, while they do (see Present).
+    const void* Placed = nullptr;
   };
 
   // The application's title as the program's name outside its windows (on X11 the window's
@@ -73,6 +75,9 @@ class TSdlBackend : public TBackend {
   TCustomForm* FormOfWindow(uint32_t windowId) const;
   void PresentWhole(TCustomForm& form);
   void PresentPending();
+  // The form's pixels out of the window's memory, which SDL frees with the window and remakes
+  // when the window's size changes.
+  static void TakeBackPixels(TCustomForm& form, TWindow& w);
   // Resizable or not, framed or not, and the size bounds, as the form's border and constraints
   // say.
   static void ApplyFrame(SDL_Window* window, const TCustomForm& form);
