@@ -433,10 +433,14 @@ void TSdlBackend::ApplyFrame(SDL_Window* window, const TCustomForm& form) {
 
 void TSdlBackend::PresentWhole(TCustomForm& form) {
   auto it = FWindows.find(&form);
-  if (it != FWindows.end()) it->second.WholePending = true;
+  if (it == FWindows.end()) return;
+  it->second.WholePending = true;
+  FWholePending = true;
 }
 
 void TSdlBackend::PresentPending() {
+  // Asked before every wait: mostly nothing is pending, and the windows are not looked at.
+  if (!std::exchange(FWholePending, false)) return;
   for (auto& [form, w] : FWindows)
     if (w.WholePending) Present(*const_cast<TCustomForm*>(form), {});
 }
@@ -489,31 +493,33 @@ void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
     for (const TRect& r : rects)
       show(r);
   if (shown->empty()) return;
-  const int count = static_cast<int>(shown->size());
   // Pixels that lie in the window's memory are where SDL shows them from. SDL refuses the
-  // update once the window's size changed, and frees that memory at the next request for it:
-  // the pixels go back to the form first.
+  // update once the window's size changed, and frees that memory at the next request for it.
   if (form.Surface().LiesIn(w.Placed) &&
-      SDL_UpdateWindowSurfaceRects(w.Window, shown->data(), count) == 0)
+      SDL_UpdateWindowSurfaceRects(w.Window, shown->data(), static_cast<int>(shown->size())) == 0)
     return;
+  PresentAfresh(form, w, *shown);
+}
+
+void TSdlBackend::PresentAfresh(TCustomForm& form, TWindow& w, std::span<const SDL_Rect> shown) {
   TakeBackPixels(form, w);
   SDL_Surface* target = SDL_GetWindowSurface(w.Window);
   if (!target) return;
-  if (TakesOurRows(target) && target->w == bounds.Width() && target->h == bounds.Height()) {
+  const bool rows = TakesOurRows(target);
+  if (rows && target->w == form.Surface().Width() && target->h == form.Surface().Height()) {
     const std::span<std::byte> memory{static_cast<std::byte*>(target->pixels),
                                       static_cast<size_t>(target->pitch) * target->h};
     if (form.PlaceSurfaceIn(memory, target->pitch)) {
       w.Placed = target->pixels;
-      SDL_UpdateWindowSurfaceRects(w.Window, shown->data(), count);
+      SDL_UpdateWindowSurfaceRects(w.Window, shown.data(), static_cast<int>(shown.size()));
       return;
     }
   }
   // Another size (the window system gave the window one of its own) or another format: a copy.
-  TScratch<SDL_Rect> done;
-  const bool rows = TakesOurRows(target);
   SDL_Surface* source = rows ? nullptr : form.Surface().Native<SDL_Surface>();
   if (!rows && !source) return;
-  for (SDL_Rect r : *shown) {
+  TScratch<SDL_Rect> done;
+  for (SDL_Rect r : shown) {
     if (rows) {
       if (CopyRows(form.Surface(), target, r)) done->push_back(r);
       continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <BitmapControls/Backend.h>
 
 struct SDL_Cursor;
+struct SDL_Rect;
 struct SDL_Window;
 union SDL_Event;
 
@@ -78,6 +80,9 @@ class TSdlBackend : public TBackend {
   // The form's pixels out of the window's memory, which SDL frees with the window and remakes
   // when the window's size changes.
   static void TakeBackPixels(TCustomForm& form, TWindow& w);
+  // A present whose pixels do not lie in the window's memory (yet): placed there, or copied.
+  // Rare, so out of the frame's way.
+  [[gnu::cold]] void PresentAfresh(TCustomForm& form, TWindow& w, std::span<const SDL_Rect> shown);
   // Resizable or not, framed or not, and the size bounds, as the form's border and constraints
   // say.
   static void ApplyFrame(SDL_Window* window, const TCustomForm& form);
@@ -95,6 +100,8 @@ class TSdlBackend : public TBackend {
   const THintWindow* FHint = nullptr;
   // Mouse buttons held, as SDL_BUTTON masks, kept from the button events.
   uint32_t FButtons = 0;
+  // Some window's WholePending is set.
+  bool FWholePending = false;
   // When input is next fetched from the display outside a wait.
   uint64_t FNextPump = 0;
 
