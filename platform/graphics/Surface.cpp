@@ -65,13 +65,23 @@ TSurface TSurface::Unfilled(int w, int h, std::span<std::byte> storage) {
   const bool lent = bytes <= storage.size();
   void* pixels = lent ? storage.data() : SDL_malloc(bytes);
   if (!pixels) return {};
+  return Over(pixels, w, h, pitch, !lent);
+}
+
+TSurface TSurface::Over(void* pixels, int w, int h, int pitch, bool owns) {
   TSurface made;
   made.FPixels = pixels;
   made.FPitch = pitch;
   made.FWidth = w;
   made.FHeight = h;
-  made.FOwnsPixels = !lent;
+  made.FOwnsPixels = owns;
   return made;
+}
+
+void TSurface::CopyRowsTo(TSurface& to, const TRect& r) const {
+  const size_t bytes = static_cast<size_t>(r.Width()) * 4;
+  for (int y = 0; y < r.Height(); ++y)
+    std::memcpy(to.Row(y), Row(r.Top + y) + r.Left, bytes);
 }
 
 TSurface TSurface::Create(int w, int h, TColor fill) {
@@ -87,10 +97,7 @@ TSurface TSurface::Duplicate() const {
 TSurface TSurface::Copy(const TRect& r, std::span<std::byte> storage) const {
   if (Empty() || r.IsEmpty() || !BoundsRect().Contains(r)) return {};
   TSurface made = Unfilled(r.Width(), r.Height(), storage);
-  if (made.Empty()) return {};
-  const size_t bytes = static_cast<size_t>(r.Width()) * 4;
-  for (int y = 0; y < r.Height(); ++y)
-    std::memcpy(made.Row(y), Row(r.Top + y) + r.Left, bytes);
+  if (!made.Empty()) CopyRowsTo(made, r);
   return made;
 }
 
@@ -101,13 +108,8 @@ TSurface TSurface::CopyInto(std::span<std::byte> storage, int pitch) const {
   const size_t row = static_cast<size_t>(FWidth) * 4;
   if (storage.size() < static_cast<size_t>(pitch) * static_cast<size_t>(FHeight - 1) + row)
     return {};
-  TSurface made;
-  made.FPixels = storage.data();
-  made.FPitch = pitch;
-  made.FWidth = FWidth;
-  made.FHeight = FHeight;
-  for (int y = 0; y < FHeight; ++y)
-    std::memcpy(made.Row(y), Row(y), row);
+  TSurface made = Over(storage.data(), FWidth, FHeight, pitch, false);
+  CopyRowsTo(made, BoundsRect());
   return made;
 }
 

@@ -96,6 +96,10 @@ class TSurface {
 
  private:
   void* NativeHandle() const;
+  // A surface over pixels whose rows lie pitch bytes apart; they are its own when owns.
+  static TSurface Over(void* pixels, int w, int h, int pitch, bool owns);
+  // The pixels of r into the top left of to, which holds them.
+  void CopyRowsTo(TSurface& to, const TRect& r) const;
 
   // Only describes the pixels, so it may be made for a surface read through a const reference:
   // most of ours never need one, and making it costs two allocations.
