@@ -109,6 +109,30 @@ TEST_F(TextCacheTest, AnswersOfOtherLibrariesOrAnotherEnvironmentAreNotGiven) {
   EXPECT_EQ(cache.Number("height"), std::nullopt);
 }
 
+TEST_F(TextCacheTest, TheSameLibrariesLoadedInAnotherOrderKeepTheirAnswers) {
+  // A run that found its fonts through fontconfig has FreeType loaded before SDL2_ttf; the next
+  // run, which finds them in the kept list, loads them the other way round.
+  const std::string freetype = FFolder + "/libfreetype.so";
+  WriteText(freetype, "another library");
+  {
+    TTextCache cache = Open();
+    cache.SetLibraries({freetype, FLibrary});
+    cache.PutNumber("height", 13);
+    cache.Save();
+  }
+  {
+    TTextCache cache = Open();
+    ASSERT_EQ(cache.Number("height"), 13);
+    cache.SetLibraries({FLibrary, freetype});
+    EXPECT_EQ(cache.Number("height"), 13);
+    cache.PutNumber("width", 40);
+    cache.Save();
+  }
+  TTextCache cache = Open();
+  EXPECT_EQ(cache.Number("height"), 13);
+  EXPECT_EQ(cache.Number("width"), 40);
+}
+
 TEST_F(TextCacheTest, ABrokenOrHostileFileIsReadAsNoneAndReplaced) {
   WriteGood();
   const std::string good = ReadText(FFile);

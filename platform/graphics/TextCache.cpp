@@ -108,6 +108,8 @@ void TTextCache::Load() {
     if (!in.Ok() || !entries.emplace(std::move(key), std::move(entry)).second) return;
   }
   if (!in.AtEnd()) return;
+  // Files written before the set was kept in order hold it as it was loaded.
+  std::sort(libraries.begin(), libraries.end());
   FLibraries = std::move(libraries);
   FEntries = std::move(entries);
   FNextOrder = count;
@@ -164,6 +166,8 @@ void TTextCache::SetLibraries(const std::vector<std::string>& paths) {
   std::vector<TLibrary> libraries;
   for (const std::string& path : paths)
     libraries.push_back({path, CacheFiles::Stamp(path)});
+  // A set of files: the order a run happened to load them in does not change an answer.
+  std::sort(libraries.begin(), libraries.end());
   if (libraries == FLibraries) return;
   // What other libraries answered is not kept, neither is anything when they cannot be told.
   FEntries.clear();

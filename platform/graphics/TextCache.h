@@ -57,7 +57,7 @@ class TTextCache {
   };
   struct TLibrary {
     std::string Path, Stamp;
-    bool operator==(const TLibrary&) const = default;
+    auto operator<=>(const TLibrary&) const = default;
   };
   void Load();
   // The entry of that kind and key, marked as used by this run; null when none is kept.
