@@ -161,11 +161,9 @@ BENCHMARK(CreateForm1)->Name("form/create Form1")->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(HoverStep, 1, 1.0, false)->Name("form/hover step");
 BENCHMARK_CAPTURE(HoverStep, 1.5, 1.5, false)->Name("form/hover step/scale 1.5");
 BENCHMARK_CAPTURE(HoverStep, 2, 2.0, false)->Name("form/hover step/scale 2");
-// A sweep costs milliseconds: a fixed number of cold steps.
-BENCHMARK_CAPTURE(HoverStep, cold, 1.0, true)
-    ->Name("form/hover step/cold caches")
-    ->Iterations(1000);
-BENCHMARK(BareHoverFrame)->Name("bare/hover frame/cold caches")->Iterations(1000);
+// A sweep costs milliseconds: a fixed number of cold steps in each of the five repetitions.
+BENCHMARK_CAPTURE(HoverStep, cold, 1.0, true)->Name("form/hover step/cold caches")->Iterations(200);
+BENCHMARK(BareHoverFrame)->Name("bare/hover frame/cold caches")->Iterations(200);
 BENCHMARK(DecodePictures)->Name("bare/decode 8 pictures")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

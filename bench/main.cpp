@@ -33,22 +33,26 @@ class TCollector : public benchmark::BenchmarkReporter {
         std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
         continue;
       }
+      // A repeated benchmark counts by the median of its repetitions, which a burst of other
+      // load on the machine moves least; the repetitions themselves are only shown.
+      const bool counts = run.repetitions <= 1 ||
+                          (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median");
       TResult r;
       // CPU time: other work on the machine shows less in it than in wall time.
       r.Nanos = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       for (const auto& [name, counter] : run.counters)
         r.Counters[name] = counter.value;
       // A fixed iteration count is part of the name; the table knows the benchmark only.
-      std::string name = run.benchmark_name();
+      std::string name = run.run_name.str();
       if (const size_t at = name.find("/iterations:"); at != std::string::npos) name.resize(at);
       if (std::getenv("BENCH_VERBOSE")) {
-        std::fprintf(stderr, "%-40s %12.0f ns  iterations=%lld", name.c_str(), r.Nanos,
-                     static_cast<long long>(run.iterations));
+        std::fprintf(stderr, "%-40s %-6s %12.0f ns  iterations=%lld", name.c_str(),
+                     run.aggregate_name.c_str(), r.Nanos, static_cast<long long>(run.iterations));
         for (const auto& [key, value] : r.Counters)
           std::fprintf(stderr, "  %s=%g", key.c_str(), value);
         std::fprintf(stderr, "\n");
       }
-      Results[name] = r;
+      if (counts) Results[name] = r;
     }
   }
   std::map<std::string, TResult> Results;
@@ -224,8 +228,18 @@ int main(int argc, char** argv) {
     std::perror(BENCH_ASSETS_DIR);
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Each benchmark runs five times, in random turns with the others, so that a figure and its
+  // baseline see the same load; flags given on the command line come later and win.
+  std::vector<char*> args{argv[0]};
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  char minTime[] = "--benchmark_min_time=0.1";
+  args.insert(args.end(), {repetitions, interleaving, minTime});
+  args.insert(args.end(), argv + 1, argv + argc);
+  args.push_back(nullptr);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   TCollector collector;
   std::fprintf(stderr, "bench_controls: running the benchmarks...\n");
   benchmark::RunSpecifiedBenchmarks(&collector);
