@@ -181,6 +181,23 @@ TEST_F(PlatformTimer, SiblingDestroyedWhileDueDoesNotTick) {
   EXPECT_TRUE(second.empty());
 }
 
+TEST_F(PlatformTimer, AnIdOfAKilledTimerDoesNotNameTheOneThatTookItsPlace) {
+  std::vector<uint64_t> log;
+  TTimer* t = LoggingTimer(Form, 1000, log);
+  const size_t timersBefore = EventLoop().TimerCount();
+  const uint32_t killed = EventLoop().AddTimer(t, 100);
+  EventLoop().KillTimer(killed);
+  const uint32_t taken = EventLoop().AddTimer(t, 100);
+  ASSERT_NE(taken, 0u);
+  EXPECT_NE(taken, killed);
+  EventLoop().KillTimer(killed);  // a stale id, as a late owner would hold it
+  EXPECT_EQ(EventLoop().TimerCount(), timersBefore + 1);
+  Advance(200);
+  EXPECT_EQ(log.size(), 2u);
+  EventLoop().KillTimer(taken);
+  EXPECT_EQ(EventLoop().TimerCount(), timersBefore);
+}
+
 struct TEscapeCase {
   const char* Name;
   std::function<void()> Throw;

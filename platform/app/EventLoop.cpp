@@ -35,23 +35,46 @@ void TEventLoop::PostMessage(HWND handle, uint32_t msg, intptr_t wParam, intptr_
 }
 
 uint32_t TEventLoop::AddTimer(TTimer* timer, uint32_t intervalMs) {
-  if (FTimers.size() >= FTimerLimit || intervalMs == 0) return 0;
-  const uint32_t id = FNextTimerId++;
-  const uint64_t due = Backend().Now() + intervalMs;
-  FTimers[id] = {timer, intervalMs, due};
-  FDue.push({due, id});
-  return id;
+  if (FTimerCount >= FTimerLimit || intervalMs == 0) return 0;
+  uint32_t slot;
+  if (!FFreeTimerSlots.empty()) {
+    slot = FFreeTimerSlots.back();
+    FFreeTimerSlots.pop_back();
+  } else {
+    if (FTimers.size() >= kSlotMask) return 0;
+    slot = static_cast<uint32_t>(FTimers.size());
+    FTimers.emplace_back();
+  }
+  TTimerEntry& e = FTimers[slot];
+  e.Id = (((e.Id >> kSlotBits) + 1) << kSlotBits) | (slot + 1);
+  e.Timer = timer;
+  e.Interval = intervalMs;
+  e.Due = Backend().Now() + intervalMs;
+  ++FTimerCount;
+  FDue.push({e.Due, e.Id});
+  return e.Id;
+}
+
+TEventLoop::TTimerEntry* TEventLoop::FindTimer(uint32_t id) {
+  const uint32_t slot = (id & kSlotMask) - 1;
+  if (slot >= FTimers.size()) return nullptr;
+  TTimerEntry& e = FTimers[slot];
+  return e.Timer && e.Id == id ? &e : nullptr;
 }
 
 void TEventLoop::KillTimer(uint32_t id) {
-  FTimers.erase(id);
+  TTimerEntry* e = FindTimer(id);
+  if (!e) return;
+  e->Timer = nullptr;
+  FFreeTimerSlots.push_back((id & kSlotMask) - 1);
+  --FTimerCount;
 }
 
 std::optional<uint64_t> TEventLoop::NextTimerDue() {
   while (!FDue.empty()) {
     const TDue top = FDue.top();
-    auto it = FTimers.find(top.Id);
-    if (it != FTimers.end() && it->second.Due == top.Due) return top.Due;
+    const TTimerEntry* e = FindTimer(top.Id);
+    if (e && e->Due == top.Due) return top.Due;
     FDue.pop();  // killed or rescheduled
   }
   return std::nullopt;
@@ -81,13 +104,13 @@ bool TEventLoop::FireDueTimers() {
     if (*due > now) break;
     const uint32_t id = FDue.top().Id;
     FDue.pop();
-    TTimerEntry& e = FTimers.at(id);
+    TTimerEntry& e = *FindTimer(id);
     // Missed ticks are not delivered: one tick now, the next on the original grid.
     const uint64_t missed = (now - e.Due) / e.Interval;
     e.Due += (missed + 1) * e.Interval;
     FDue.push({e.Due, id});
     fired = true;
-    // The timer may be destroyed, or others created, inside its own tick.
+    // The timer may be destroyed, or others created (moving the slots), inside its own tick.
     e.Timer->Tick();
   }
   return fired;

@@ -30,7 +30,7 @@ class TEventLoop {
   // delivered once and the next falls on the same grid. 0 when no timer can be had.
   uint32_t AddTimer(TTimer* timer, uint32_t intervalMs);
   void KillTimer(uint32_t id);
-  size_t TimerCount() const { return FTimers.size(); }
+  size_t TimerCount() const { return FTimerCount; }
   void SetTimerLimit(size_t limit) { FTimerLimit = limit; }
   size_t TimerLimit() const { return FTimerLimit; }
   std::optional<uint64_t> NextTimerDue();
@@ -46,10 +46,14 @@ class TEventLoop {
   void HandleMessage();
 
  private:
+  // A timer's id names its slot (the low bits, plus one) and how often the slot was taken
+  // before, so that an id of a killed timer never names the one that took its slot.
+  static constexpr uint32_t kSlotBits = 24, kSlotMask = (1u << kSlotBits) - 1;
   struct TTimerEntry {
-    TTimer* Timer;
-    uint32_t Interval;
-    uint64_t Due;
+    TTimer* Timer = nullptr;  // none: the slot is free
+    uint32_t Id = 0;
+    uint32_t Interval = 0;
+    uint64_t Due = 0;
   };
   struct TDue {
     uint64_t Due;
@@ -62,6 +66,7 @@ class TEventLoop {
     intptr_t WParam, LParam;
   };
 
+  TTimerEntry* FindTimer(uint32_t id);
   bool DispatchPosted();
   bool FireDueTimers();
   bool PaintForms();
@@ -69,9 +74,12 @@ class TEventLoop {
   std::unordered_map<HWND, TWinControl*> FHandles;
   HWND FNextHandle = 1;
   std::deque<TPosted> FPosted;
-  std::unordered_map<uint32_t, TTimerEntry> FTimers;
+  // Slots rather than a map: the loop looks its next timer up several times a round, and a
+  // slot is one cache line where a map's node is two, rarely in the cache after a frame's wait.
+  std::vector<TTimerEntry> FTimers;
+  std::vector<uint32_t> FFreeTimerSlots;
+  size_t FTimerCount = 0;
   std::priority_queue<TDue, std::vector<TDue>, std::greater<TDue>> FDue;
-  uint32_t FNextTimerId = 1;
   size_t FTimerLimit = 10000;
 };
 

@@ -164,8 +164,8 @@ TSdlBackend::~TSdlBackend() {
   CloseAudio();
   HideHintWindow();
   // A form may outlive its backend.
-  for (auto& [form, w] : FWindows) {
-    TakeBackPixels(*const_cast<TCustomForm*>(form), w);
+  for (TWindow& w : FWindows) {
+    TakeBackPixels(*const_cast<TCustomForm*>(w.Form), w);
     SDL_DestroyWindow(w.Window);
   }
   FWindows.clear();
@@ -308,13 +308,13 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
           return true;
         case SDL_WINDOWEVENT_MOVED: {
           // Noted first, so that the form's new bounds ask for no move back.
-          TRect& b = FWindows[form].Bounds;
+          TRect& b = WindowEntry(*form)->Bounds;
           b = Bounds(event.window.data1, event.window.data2, b.Width(), b.Height());
           form->WindowMoved(event.window.data1, event.window.data2);
           return true;
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          TRect& b = FWindows[form].Bounds;
+          TRect& b = WindowEntry(*form)->Bounds;
           b = Bounds(b.Left, b.Top, event.window.data1, event.window.data2);
           form->WindowResized(event.window.data1, event.window.data2);
           // The form's surface has the new size now, painted at the next round.
@@ -355,18 +355,25 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
 }
 
 TCustomForm* TSdlBackend::FormOfWindow(uint32_t windowId) const {
-  for (const auto& [form, w] : FWindows)
-    if (w.Id == windowId) return const_cast<TCustomForm*>(form);
+  for (const TWindow& w : FWindows)
+    if (w.Id == windowId) return const_cast<TCustomForm*>(w.Form);
+  return nullptr;
+}
+
+TSdlBackend::TWindow* TSdlBackend::WindowEntry(const TCustomForm& form) {
+  for (TWindow& w : FWindows)
+    if (w.Form == &form) return &w;
   return nullptr;
 }
 
 SDL_Window* TSdlBackend::WindowOf(const TCustomForm& form) const {
-  auto it = FWindows.find(&form);
-  return it == FWindows.end() ? nullptr : it->second.Window;
+  for (const TWindow& w : FWindows)
+    if (w.Form == &form) return w.Window;
+  return nullptr;
 }
 
 void TSdlBackend::ShowForm(TCustomForm& form) {
-  if (FWindows.contains(&form)) return;
+  if (WindowEntry(form)) return;
   const TRect b = ClientBoundsOf(form);
   // Hidden until named: the desktop reads a window's class when it is first shown.
   const uint32_t flags = SDL_WINDOW_HIDDEN | (form.Resizable() ? SDL_WINDOW_RESIZABLE : 0);
@@ -374,7 +381,7 @@ void TSdlBackend::ShowForm(TCustomForm& form) {
       SDL_CreateWindow(form.Caption().c_str(), b.Left, b.Top, b.Width(), b.Height(), flags);
   if (!window) throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
   ApplyFrame(window, form);
-  FWindows[&form] = {window, SDL_GetWindowID(window), form.Caption(), b};
+  FWindows.push_back({&form, window, SDL_GetWindowID(window), form.Caption(), b});
   ShowProgramName(window);
   SDL_ShowWindow(window);
   // Nothing to put on screen yet: a form that is shown paints itself whole at the next round.
@@ -387,18 +394,18 @@ void TSdlBackend::ShowForm(TCustomForm& form) {
 
 void TSdlBackend::HideForm(TCustomForm& form) {
   // A hidden form may be destroyed without further notice, so its window goes now.
-  auto it = FWindows.find(&form);
-  if (it == FWindows.end()) return;
+  TWindow* w = WindowEntry(form);
+  if (!w) return;
   if (FAccessibility) FAccessibility->FormHidden(form);
-  TakeBackPixels(form, it->second);
-  SDL_DestroyWindow(it->second.Window);
-  FWindows.erase(it);
+  TakeBackPixels(form, *w);
+  SDL_DestroyWindow(w->Window);
+  FWindows.erase(FWindows.begin() + (w - FWindows.data()));
 }
 
 void TSdlBackend::FormChanged(TCustomForm& form) {
-  auto it = FWindows.find(&form);
-  if (it == FWindows.end()) return;
-  TWindow& w = it->second;
+  TWindow* found = WindowEntry(form);
+  if (!found) return;
+  TWindow& w = *found;
   if (form.Caption() != w.Title) {
     w.Title = form.Caption();
     SDL_SetWindowTitle(w.Window, w.Title.c_str());
@@ -432,17 +439,18 @@ void TSdlBackend::ApplyFrame(SDL_Window* window, const TCustomForm& form) {
 }
 
 void TSdlBackend::PresentWhole(TCustomForm& form) {
-  auto it = FWindows.find(&form);
-  if (it == FWindows.end()) return;
-  it->second.WholePending = true;
+  TWindow* w = WindowEntry(form);
+  if (!w) return;
+  w->WholePending = true;
   FWholePending = true;
 }
 
 void TSdlBackend::PresentPending() {
   // Asked before every wait: mostly nothing is pending, and the windows are not looked at.
   if (!std::exchange(FWholePending, false)) return;
-  for (auto& [form, w] : FWindows)
-    if (w.WholePending) Present(*const_cast<TCustomForm*>(form), {});
+  // By index: a present may show or hide a form.
+  for (size_t i = 0; i < FWindows.size(); ++i)
+    if (FWindows[i].WholePending) Present(*const_cast<TCustomForm*>(FWindows[i].Form), {});
 }
 
 namespace {
@@ -477,9 +485,9 @@ void TSdlBackend::TakeBackPixels(TCustomForm& form, TWindow& w) {
 }
 
 void TSdlBackend::Present(TCustomForm& form, const std::vector<TRect>& rects) {
-  auto it = FWindows.find(&form);
-  if (it == FWindows.end()) return;
-  TWindow& w = it->second;
+  TWindow* found = WindowEntry(form);
+  if (!found) return;
+  TWindow& w = *found;
   const bool whole = std::exchange(w.WholePending, false);
   const TRect bounds = form.Surface().BoundsRect();
   TScratch<SDL_Rect> shown;

@@ -57,6 +57,7 @@ class TSdlBackend : public TBackend {
 
  private:
   struct TWindow {
+    const TCustomForm* Form = nullptr;
     SDL_Window* Window = nullptr;
     uint32_t Id = 0;
     // What was last applied, so that a change of one property leaves the others (a window the
@@ -92,7 +93,11 @@ class TSdlBackend : public TBackend {
   bool OpenAudio();
   void CloseAudio();
 
-  std::unordered_map<const TCustomForm*, TWindow> FWindows;
+  // The form's window, or null.
+  TWindow* WindowEntry(const TCustomForm& form);
+  // One short array: each present looks its window up, and a map's bucket and node are two
+  // cache lines, rarely still in the cache after a frame's wait.
+  std::vector<TWindow> FWindows;
   // System cursors by SDL_SystemCursor, made when first shown.
   std::unordered_map<int, SDL_Cursor*> FCursors;
   // The pop-up hint's window and what it shows, while one is shown.
