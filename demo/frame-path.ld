@@ -73,8 +73,6 @@ SECTIONS {
     *(.text._ZN2bc12TDirtyRegion9NormalizeEv)
     *(.text._ZN2bc12TDirtyRegion3AddERKNS_5TRectE)
     *(.text._ZN2bc12TDirtyRegion8TakeIntoERSt6vectorINS_5TRectESaIS2_EE)
-    *(.text.__dynamic_cast)
-    *(.text._ZNK10__cxxabiv120__si_class_type_info12__do_dyncastElNS_17__class_type_info10__sub_kindEPKS1_PKvS4_S6_RNS1_16__dyncast_resultE)
     *(.text._ZN2bc12_GLOBAL__N_111ExtractPartERNS_7TBitmapERKNS_5TRectEPS1_bS5_St4spanISt4byteLm18446744073709551615EE)
     *(.text._ZN2bc7TBitmap8CopyFromERKS0_RKNS_5TRectESt4spanISt4byteLm18446744073709551615EE)
     *(.text._ZN2bc8TSurface8UnfilledEiiSt4spanISt4byteLm18446744073709551615EE)

@@ -137,6 +137,10 @@ class TComponent : public TPersistent {
   void InsertComponent(TComponent* c) { FComponents.push_back(c); }
   void RemoveComponent(TComponent* c);
 
+  // First, beside the object's type: each weak reference to the component, made around every
+  // call out to it, reads and writes these, often as the first touch of a frame.
+  TComponentState FComponentState;
+  TComponentLink* FLinks = nullptr;
   TComponent* FOwner = nullptr;
   // The place in the owner's list.
   size_t FOwnerSlot = 0;
@@ -146,8 +150,6 @@ class TComponent : public TPersistent {
   int32_t FTag = 0;
   std::map<std::string, std::any> FMethods;
   std::map<std::string, std::function<bool(TComponent*)>> FFields;
-  TComponentState FComponentState;
-  TComponentLink* FLinks = nullptr;
 };
 
 // A weak reference to a component: it reads null from the moment the component starts being

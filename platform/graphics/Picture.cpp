@@ -79,6 +79,7 @@ TGraphicFactory GraphicKindForClassName(const std::string& className) {
 
 void TPicture::Install(std::unique_ptr<TGraphic> graphic, TVariants variants) {
   FGraphic = std::move(graphic);
+  FBitmap = dynamic_cast<TBitmap*>(FGraphic.get());
   FVariants = std::move(variants);
   if (FGraphic) {
     FGraphic->OnChange = [this](TObject* sender) { Changed(sender); };
@@ -96,9 +97,8 @@ void TPicture::SetGraphic(const TGraphic* value) {
 }
 
 TBitmap* TPicture::Bitmap() {
-  if (auto* bitmap = dynamic_cast<TBitmap*>(FGraphic.get())) return bitmap;
-  Install(std::make_unique<TBitmap>());
-  return static_cast<TBitmap*>(FGraphic.get());
+  if (!FBitmap) Install(std::make_unique<TBitmap>());
+  return FBitmap;
 }
 
 void TPicture::Assign(const TPersistent* Source) {

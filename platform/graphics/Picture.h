@@ -83,6 +83,8 @@ class TPicture : public TPersistent {
   // After a change of the graphic: variants that no longer fit go, the others follow its flags.
   void FollowGraphic();
   std::unique_ptr<TGraphic> FGraphic;
+  // The graphic when it is a bitmap, as every paint asks: no type search there.
+  TBitmap* FBitmap = nullptr;
   TVariants FVariants;
 };
 
