@@ -20,7 +20,10 @@ def start_server(log_path, who):
     read_end, write_end = os.pipe()
     log = open(log_path, "w+")
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+        # -noreset: a server resets when its last client leaves (a start-up that ends), and a
+        # program that connects meanwhile finds no display.
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
     os.close(write_end)
     # Xvfb writes the number once it accepts connections; end of file means it gave up.
