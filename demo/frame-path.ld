@@ -13,7 +13,6 @@ SECTIONS {
     *(.text._ZNK2bc7TBitmap5EmptyEv)
     *(.text._ZNK2bc7TBitmap5WidthEv)
     *(.text._ZNK2bc7TBitmap6HeightEv)
-    *(.text._ZN2bc7TBitmapC2Ev)
     *(.text._ZN2bc9TImageAni5PaintEv)
     *(.text._ZN2bc9TImageAni8SetFrameEi)
     *(.text._ZN2bc9TImageAni9TimerTickEPNS_7TObjectE)

@@ -159,9 +159,16 @@ void TBitmap::Replace(TSurface surface, bool monochrome) {
   FWidth = FSurface.Width();
   FHeight = FSurface.Height();
   FMonochrome = monochrome;
-  FCanvas.Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
+  FReplaced = true;
+  if (FCanvas) FCanvas->Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
   // What was scaled from the old pixels goes with them.
   ForgetRenditions();
+}
+
+TCanvas* TBitmap::MakeCanvas() {
+  FCanvas.emplace(*this);
+  if (FReplaced) FCanvas->Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
+  return &*FCanvas;
 }
 
 void TBitmap::SetSize(int width, int height) {

@@ -3,6 +3,7 @@
 // automatically from the bottom-left pixel.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <BitmapControls/Canvas.h>
@@ -36,7 +37,9 @@ class TBitmap : public TGraphic {
   // without a fill first, into storage the caller lends where they fit (TSurface::Unfilled);
   // the transparent settings stay. False when memory is short.
   bool CopyFrom(const TBitmap& source, const TRect& r, std::span<std::byte> storage = {});
-  TCanvas* Canvas() { return &FCanvas; }
+  // Made at the first use: a bitmap that is only copied and drawn, as a paint's fresh frame is,
+  // never builds a canvas with its pen, brush and font.
+  TCanvas* Canvas() { return FCanvas ? &*FCanvas : MakeCanvas(); }
   // The alpha of pixel (x, y): 255 opaque, 0 clear; -1 outside the bitmap.
   int Alpha(int x, int y) const;
   // Sets it (0 to 255), and the bitmap's alpha is drawn from then on.
@@ -93,6 +96,7 @@ class TBitmap : public TGraphic {
    private:
     TBitmap& FOwner;
   };
+  TCanvas* MakeCanvas();
   // A change of the pixels or of how they are drawn: what DrawPart kept goes.
   void Touched() {
     ForgetRenditions();
@@ -118,7 +122,9 @@ class TBitmap : public TGraphic {
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
   TAlphaFormat FAlphaFormat = afIgnored;
-  TBitmapCanvas FCanvas{*this};
+  std::optional<TBitmapCanvas> FCanvas;
+  // The canvas draws on the surface from the first Replace on.
+  bool FReplaced = false;
   // Cleared by every change of the pixels; a bitmap is never copied, Assign starts afresh.
   std::vector<TRendition> FRenditions;
   int64_t FRenditionPixels = 0;
