@@ -35,7 +35,7 @@ void TEventLoop::PostMessage(HWND handle, uint32_t msg, intptr_t wParam, intptr_
 }
 
 uint32_t TEventLoop::AddTimer(TTimer* timer, uint32_t intervalMs) {
-  if (FTimerCount >= FTimerLimit || intervalMs == 0) return 0;
+  if (TimerCount() >= FTimerLimit || intervalMs == 0) return 0;
   uint32_t slot;
   if (!FFreeTimerSlots.empty()) {
     slot = FFreeTimerSlots.back();
@@ -50,7 +50,6 @@ uint32_t TEventLoop::AddTimer(TTimer* timer, uint32_t intervalMs) {
   e.Timer = timer;
   e.Interval = intervalMs;
   e.Due = Backend().Now() + intervalMs;
-  ++FTimerCount;
   FDue.push({e.Due, e.Id});
   return e.Id;
 }
@@ -67,7 +66,6 @@ void TEventLoop::KillTimer(uint32_t id) {
   if (!e) return;
   e->Timer = nullptr;
   FFreeTimerSlots.push_back((id & kSlotMask) - 1);
-  --FTimerCount;
 }
 
 std::optional<uint64_t> TEventLoop::NextTimerDue() {

@@ -30,7 +30,7 @@ class TEventLoop {
   // delivered once and the next falls on the same grid. 0 when no timer can be had.
   uint32_t AddTimer(TTimer* timer, uint32_t intervalMs);
   void KillTimer(uint32_t id);
-  size_t TimerCount() const { return FTimerCount; }
+  size_t TimerCount() const { return FTimers.size() - FFreeTimerSlots.size(); }
   void SetTimerLimit(size_t limit) { FTimerLimit = limit; }
   size_t TimerLimit() const { return FTimerLimit; }
   std::optional<uint64_t> NextTimerDue();
@@ -78,7 +78,6 @@ class TEventLoop {
   // slot is one cache line where a map's node is two, rarely in the cache after a frame's wait.
   std::vector<TTimerEntry> FTimers;
   std::vector<uint32_t> FFreeTimerSlots;
-  size_t FTimerCount = 0;
   std::priority_queue<TDue, std::vector<TDue>, std::greater<TDue>> FDue;
   size_t FTimerLimit = 10000;
 };

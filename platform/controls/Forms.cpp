@@ -136,9 +136,8 @@ void TCustomForm::ResizeSurface() {
   // The old pixels go first: a large form need not hold two surfaces at once.
   FSurface = TSurface{};
   // A window holds no more than MaxSide device pixels a side; what lies beyond is not drawn.
-  FSurface = TSurface::Create(std::min(FScale.ToDevice(ClientWidth()), MaxSide),
-                              std::min(FScale.ToDevice(ClientHeight()), MaxSide), clBtnFace);
-  FSurface.SetScale(FScale);
+  UseSurface(TSurface::Create(std::min(FScale.ToDevice(ClientWidth()), MaxSide),
+                              std::min(FScale.ToDevice(ClientHeight()), MaxSide), clBtnFace));
   FDirty.Clear();
   FPresent.Clear();
   Invalidate();
@@ -244,11 +243,15 @@ int TCustomForm::ShowModal() {
   return FModalResult;
 }
 
+void TCustomForm::UseSurface(TSurface surface) {
+  surface.SetScale(FScale);
+  FSurface = std::move(surface);
+}
+
 bool TCustomForm::PlaceSurfaceIn(std::span<std::byte> storage, int pitch) {
   TSurface placed = FSurface.CopyInto(storage, pitch);
   if (placed.Empty()) return false;
-  placed.SetScale(FScale);
-  FSurface = std::move(placed);
+  UseSurface(std::move(placed));
   return true;
 }
 
@@ -259,8 +262,7 @@ void TCustomForm::TakeSurfaceBack(const void* storage) {
     ResizeSurface();
     return;
   }
-  own.SetScale(FScale);
-  FSurface = std::move(own);
+  UseSurface(std::move(own));
 }
 
 void TCustomForm::InvalidateRect(const TRect& r) {

@@ -188,6 +188,8 @@ class TCustomForm : public TWinControl {
   // Runs OnCreate after the description was read.
   void Created();
   void ResizeSurface();
+  // The form's pixels from now on, at the form's scale.
+  void UseSurface(TSurface surface);
   // The scale that the program, the environment or the display asks for, taken when it differs.
   void ChooseScale();
   void PaintDirty();

@@ -159,7 +159,6 @@ void TBitmap::Replace(TSurface surface, bool monochrome) {
   FWidth = FSurface.Width();
   FHeight = FSurface.Height();
   FMonochrome = monochrome;
-  FReplaced = true;
   if (FCanvas) FCanvas->Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
   // What was scaled from the old pixels goes with them.
   ForgetRenditions();
@@ -167,7 +166,8 @@ void TBitmap::Replace(TSurface surface, bool monochrome) {
 
 TCanvas* TBitmap::MakeCanvas() {
   FCanvas.emplace(*this);
-  if (FReplaced) FCanvas->Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
+  // Before the first pixels, an empty surface: the canvas draws on nothing, as one never bound.
+  FCanvas->Bind(&FSurface, {0, 0}, Rect(0, 0, FWidth, FHeight));
   return &*FCanvas;
 }
 

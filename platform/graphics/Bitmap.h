@@ -123,8 +123,6 @@ class TBitmap : public TGraphic {
   TColor FTransparentColor = clDefault;
   TAlphaFormat FAlphaFormat = afIgnored;
   std::optional<TBitmapCanvas> FCanvas;
-  // The canvas draws on the surface from the first Replace on.
-  bool FReplaced = false;
   // Cleared by every change of the pixels; a bitmap is never copied, Assign starts afresh.
   std::vector<TRendition> FRenditions;
   int64_t FRenditionPixels = 0;

@@ -367,9 +367,8 @@ TSdlBackend::TWindow* TSdlBackend::WindowEntry(const TCustomForm& form) {
 }
 
 SDL_Window* TSdlBackend::WindowOf(const TCustomForm& form) const {
-  for (const TWindow& w : FWindows)
-    if (w.Form == &form) return w.Window;
-  return nullptr;
+  const TWindow* w = const_cast<TSdlBackend*>(this)->WindowEntry(form);
+  return w ? w->Window : nullptr;
 }
 
 void TSdlBackend::ShowForm(TCustomForm& form) {
