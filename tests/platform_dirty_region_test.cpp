@@ -62,6 +62,11 @@ TEST(DirtyRegion, MergesOnlyWhatOverlaps) {
       {"a grown box merges again",
        {Rect(0, 0, 10, 2), Rect(0, 15, 3, 18), Rect(8, 0, 10, 20)},
        {Rect(0, 0, 10, 20)}},
+      // Sorted by a signed top: the one reaching above the origin comes first and swallows the
+      // one it holds before that one's row is left behind.
+      {"above the origin",
+       {Rect(0, 0, 10, 2), Rect(20, 3, 30, 4), Rect(0, -10, 10, 5)},
+       {Rect(0, -10, 10, 5), Rect(20, 3, 30, 4)}},
   };
   for (const TRegionCase& c : cases) {
     TDirtyRegion region;

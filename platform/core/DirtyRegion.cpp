@@ -9,6 +9,12 @@ namespace bc {
 
 namespace {
 
+// Top, then left, as one number: the sort's comparison is then a single one.
+uint64_t SortKey(const TRect& r) {
+  return uint64_t{static_cast<uint32_t>(r.Top) ^ 0x80000000u} << 32 |
+         (static_cast<uint32_t>(r.Left) ^ 0x80000000u);
+}
+
 // Merges every pair that overlaps into its bounding box; a box that grows may overlap others in
 // turn, so passes repeat until one merges nothing. A pass sweeps downwards: a rectangle can only
 // overlap those merged so far that reach below its top.
@@ -17,9 +23,8 @@ void MergeOverlapping(std::vector<TRect>& rects) {
   TScratch<size_t> open;
   for (bool again = true; again && rects.size() > 1;) {
     again = false;
-    std::sort(rects.begin(), rects.end(), [](const TRect& a, const TRect& b) {
-      return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
-    });
+    std::sort(rects.begin(), rects.end(),
+              [](const TRect& a, const TRect& b) { return SortKey(a) < SortKey(b); });
     merged->clear();
     open->clear();
     int top = INT32_MIN;
@@ -32,8 +37,12 @@ void MergeOverlapping(std::vector<TRect>& rects) {
       auto hit = std::find_if(open->begin(), open->end(),
                               [&](size_t i) { return (*merged)[i].Intersects(r); });
       if (hit != open->end()) {
-        (*merged)[*hit] = (*merged)[*hit].Union(r);
-        again = true;
+        TRect& box = (*merged)[*hit];
+        // Only a box that grows can come to overlap one it missed.
+        if (!box.Contains(r)) {
+          box = box.Union(r);
+          again = true;
+        }
       } else {
         open->push_back(merged->size());
         merged->push_back(r);
