@@ -34,6 +34,7 @@ void Create(benchmark::State& state, int n) {
     for (TControl* c : made)
       delete c;
     EventLoop().ProcessMessages();
+    Bench::HeadlessBackend().Announcements.clear();
     state.ResumeTiming();
   }
 }
@@ -46,6 +47,8 @@ void Destroy(benchmark::State& state, int n) {
     for (int i = 0; i < n; ++i)
       made[i] = MakeControl(form.get(), i);
     EventLoop().ProcessMessages();
+    // What the recording backend heard so far, which no real backend keeps.
+    Bench::HeadlessBackend().Announcements.clear();
     state.ResumeTiming();
     for (TControl* c : made)
       delete c;
