@@ -68,7 +68,8 @@ void TDirtyRegion::Clear() {
 }
 
 void TDirtyRegion::Normalize() {
-  MergeOverlapping(FRects);
+  // A frame's usual one rectangle has nothing to merge.
+  if (FRects.size() > 1) MergeOverlapping(FRects);
   if (FRects.size() > MaxRects) {
     TRect all;
     for (const TRect& r : FRects)
