@@ -35,8 +35,10 @@ x_session_start_x() {
   local work=$1 fd_file="$1/display"
   shift
   : >"$fd_file"
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp "$@" 3>"$fd_file" \
-    >"$work/xvfb.log" 2>&1 &
+  # -noreset: a server that resets when its last client leaves refuses the next one meanwhile
+  # ("no display available"), and a test starts one tool after another.
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp -noreset "$@" \
+    3>"$fd_file" >"$work/xvfb.log" 2>&1 &
   XVFB_PID=$!
   # Xvfb writes the display number once it accepts connections.
   if ! wait_until 30 grep -q '^[0-9]' "$fd_file"; then

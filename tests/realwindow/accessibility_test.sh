@@ -54,9 +54,9 @@ fail() {
   exit 1
 }
 
-# The bus launcher notes the bus's address on the root window, which a server that resets when
-# its last client leaves would forget.
-x_session_start_x "$work" -noreset || fail "no virtual X server"
+# The bus launcher notes the bus's address on the root window, which the server keeps: it does
+# not reset when its last client leaves.
+x_session_start_x "$work" || fail "no virtual X server"
 export DBUS_SESSION_BUS_ADDRESS=$session_bus
 export XDG_RUNTIME_DIR=$work/runtime
 # What the program keeps goes to the test's folder, not the user's.
