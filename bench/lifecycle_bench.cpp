@@ -1,12 +1,15 @@
 // Creating N controls on one shown form one by one, and destroying them one by one in the order
-// they were made: what each costs as the form fills up.
+// they were made: what each costs as the form fills up. Writing such a form's description, and
+// reading it back into a form of its own.
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/Panel.h>
+#include <BitmapControls/Streaming.h>
 #include "Fixtures.h"
 
 using namespace bc;
@@ -55,11 +58,49 @@ void Destroy(benchmark::State& state, int n) {
   }
 }
 
+// A form with N named controls, every eighth one a panel that holds the image made after it.
+std::unique_ptr<TForm> FormOf(int n) {
+  auto form = Bench::ShownForm(kWidth, kHeight);
+  for (int i = 0; i < n; ++i) {
+    TControl* c = MakeControl(form.get(), i);
+    c->SetName("C" + std::to_string(i));
+    if (i % 8 == 0 && i > 0) c->SetParent(static_cast<TWinControl*>(form->Components(i - 1)));
+  }
+  return form;
+}
+
+void Write(benchmark::State& state, int n) {
+  const auto form = FormOf(n);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(WriteComponent(*form));
+}
+
+void Read(benchmark::State& state, int n) {
+  RegisterClass<TImageAni>("TImageAni");
+  RegisterClass<TPanel>("TPanel");
+  const std::string text = WriteComponent(*FormOf(n));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<TForm>(nullptr);
+    state.ResumeTiming();
+    ReadComponent(*form, text);
+    state.PauseTiming();
+    form.reset();
+    EventLoop().ProcessMessages();
+    Bench::HeadlessBackend().Announcements.clear();
+    state.ResumeTiming();
+  }
+}
+
 [[maybe_unused]] const bool registered = [] {
   for (const int n : {1, 10, 100, 1000, 10000}) {
     benchmark::RegisterBenchmark(("life/create " + std::to_string(n)).c_str(), Create, n)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("life/destroy " + std::to_string(n)).c_str(), Destroy, n)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("life/write " + std::to_string(n)).c_str(), Write, n)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("life/read " + std::to_string(n)).c_str(), Read, n)
         ->Unit(benchmark::kMicrosecond);
   }
   return true;

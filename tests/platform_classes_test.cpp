@@ -124,6 +124,38 @@ struct TListed {
   size_t Slot = 0;
 };
 
+TEST_F(PlatformComponent, FindComponentFollowsNamesAsTheyChange) {
+  TComponent owner(nullptr);
+  std::vector<TComponent*> c;
+  for (const char* name : {"Alpha", "beta", "", "Beta", "Gamma"}) {
+    c.push_back(new TComponent(&owner));
+    c.back()->SetName(name);
+  }
+  // What was there before the first look, and what changes after it.
+  EXPECT_EQ(owner.FindComponent("ALPHA"), c[0]);
+  EXPECT_EQ(owner.FindComponent("Beta"), c[1]) << "the first of two of one name";
+  EXPECT_EQ(owner.FindComponent(""), nullptr);
+  EXPECT_EQ(owner.FindComponent("Delta"), nullptr);
+
+  c[4]->SetName("Delta");
+  EXPECT_EQ(owner.FindComponent("Gamma"), nullptr);
+  EXPECT_EQ(owner.FindComponent("delta"), c[4]);
+  c[4]->SetName("Alpha");
+  EXPECT_EQ(owner.FindComponent("Alpha"), c[0]) << "a later one of an earlier one's name";
+  delete c[0];
+  EXPECT_EQ(owner.FindComponent("Alpha"), c[4]);
+  delete c[1];
+  EXPECT_EQ(owner.FindComponent("BETA"), c[3]);
+  auto* added = new TComponent(&owner);
+  added->SetName("Beta");
+  EXPECT_EQ(owner.FindComponent("Beta"), c[3]);
+  c[2]->SetName("Epsilon");
+  EXPECT_EQ(owner.FindComponent("epsilon"), c[2]);
+  // Named again as it was: still the one of that name.
+  c[3]->SetName(c[3]->Name());
+  EXPECT_EQ(owner.FindComponent("Beta"), c[3]);
+}
+
 TEST(PlatformOrderedList, KeepsTheOrderWhateverLeavesFromWhere) {
   std::vector<TListed> items(600);
   TOrderedList<TListed> list(&TListed::Slot);

@@ -95,6 +95,42 @@ TEST_F(PlatformStreaming, WrittenDescriptionReadsBackToTheSameForm) {
   EXPECT_EQ(img2copy->TransparentColor(), 0x0200FF00);
 }
 
+// The names of a node's children, each followed by its own in brackets.
+std::string Nesting(const TFormNode& node) {
+  std::string out;
+  for (const TFormNode& child : node.Children) {
+    out += (out.empty() ? "" : " ") + child.Name;
+    if (!child.Children.empty()) out += "[" + Nesting(child) + "]";
+  }
+  return out;
+}
+
+TEST_F(PlatformStreaming, WriterNestsEachComponentInTheParentItsRootOwns) {
+  // One made before the box that holds it, one held by a box of another owner, one not shown.
+  auto* early = new TImageAni(Form);
+  early->SetName("Early");
+  auto* box = new TWinControl(Form);
+  box->SetName("Box");
+  box->SetParent(Form);
+  early->SetParent(box);
+  auto* late = new TImageAni(Form);
+  late->SetName("Late");
+  late->SetParent(box);
+  auto* other = new TWinControl(Application);
+  other->SetParent(Form);
+  auto* foreign = new TImageAni(Form);
+  foreign->SetName("Foreign");
+  foreign->SetParent(other);
+  auto* plain = new TComponent(Form);
+  plain->SetName("Plain");
+  auto* top = new TImageAni(Form);
+  top->SetName("Top");
+  top->SetParent(Form);
+
+  EXPECT_EQ(Nesting(ParseFormText(WriteComponent(*Form))), "Box[Early Late] Foreign Plain Top");
+  delete other;
+}
+
 TEST_F(PlatformStreaming, BrokenDescriptionsAreRefusedAndLeaveNothingBehind) {
   // Each error names what is wrong and where.
   const std::vector<std::pair<std::string, std::string>> cases{

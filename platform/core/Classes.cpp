@@ -52,19 +52,66 @@ void TComponent::ClearLinks() {
 void TComponent::DestroyComponents() {
   FComponentState.Include(csDestroying);
   ClearLinks();
+  // Kept up to date only to be dropped: made again should anything still ask.
+  FNameIndex.reset();
   // Each owned component leaves this list as it goes.
   while (!FComponents.empty())
     delete FComponents.back();
 }
 
+void TComponent::InsertComponent(TComponent* c) {
+  FComponents.push_back(c);
+  IndexName(c);
+}
+
 void TComponent::RemoveComponent(TComponent* c) {
-  if (FComponents.Contains(c)) FComponents.erase(c);
+  if (!FComponents.Contains(c)) return;
+  UnindexName(c);
+  FComponents.erase(c);
+}
+
+void TComponent::SetName(const std::string& value) {
+  std::string name = value;
+  if (FOwner) FOwner->UnindexName(this);
+  FName.swap(name);
+  if (FOwner) FOwner->IndexName(this);
+}
+
+void TComponent::IndexName(TComponent* c) const {
+  if (!FNameIndex || c->FName.empty()) return;
+  try {
+    FNameIndex->emplace(UpperCase(c->FName), c);
+  } catch (...) {
+    FNameIndex.reset();
+  }
+}
+
+void TComponent::UnindexName(TComponent* c) const {
+  if (!FNameIndex || c->FName.empty()) return;
+  try {
+    auto [it, end] = FNameIndex->equal_range(UpperCase(c->FName));
+    while (it != end && it->second != c)
+      ++it;
+    if (it != end) FNameIndex->erase(it);
+  } catch (...) {
+    FNameIndex.reset();
+  }
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
-  for (TComponent* c : FComponents)
-    if (!name.empty() && CompareText(c->Name(), name) == 0) return c;
-  return nullptr;
+  if (name.empty()) return nullptr;
+  if (!FNameIndex) {
+    auto index = std::make_unique<TNameIndex>();
+    for (TComponent* c : FComponents)
+      if (!c->FName.empty()) index->emplace(UpperCase(c->FName), c);
+    FNameIndex = std::move(index);
+  }
+  // Several may share a name: the first in the list, whose slot is the lowest, is the one.
+  TComponent* first = nullptr;
+  auto [it, end] = FNameIndex->equal_range(UpperCase(name));
+  for (; it != end; ++it)
+    if (!first || it->second->FOwnerSlot < first->FOwnerSlot) first = it->second;
+  return first;
 }
 
 void TComponent::SetLoading() {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <BitmapControls/OrderedList.h>
@@ -76,10 +78,12 @@ class TComponent : public TPersistent {
   TComponent* Owner() const { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const { return FComponents.at(index); }
+  // The first owned component of that name, compared as CompareText does; null for none or an
+  // empty name.
   TComponent* FindComponent(const std::string& name) const;
 
   const std::string& Name() const { return FName; }
-  virtual void SetName(const std::string& value) { FName = value; }
+  virtual void SetName(const std::string& value);
   int32_t Tag() const { return FTag; }
   void SetTag(int32_t value) { FTag = value; }
 
@@ -134,8 +138,11 @@ class TComponent : public TPersistent {
  private:
   friend class TComponentLink;
   void ClearLinks();
-  void InsertComponent(TComponent* c) { FComponents.push_back(c); }
+  void InsertComponent(TComponent* c);
   void RemoveComponent(TComponent* c);
+  // Keep FNameIndex, once made, in step with an owned component's name.
+  void IndexName(TComponent* c) const;
+  void UnindexName(TComponent* c) const;
 
   // First, beside the object's type: each weak reference to the component, made around every
   // call out to it, reads and writes these, often as the first touch of a frame.
@@ -147,6 +154,11 @@ class TComponent : public TPersistent {
   // Leaving from anywhere costs O(log n), so destroying many one by one is not quadratic.
   TOrderedList<TComponent> FComponents{&TComponent::FOwnerSlot};
   std::string FName;
+  // The owned components by upper-cased name, made at the first FindComponent and kept from
+  // then on: a description of thousands of components looks each new name up without reading
+  // all the others. Dropped when keeping it fails; made again when next asked.
+  using TNameIndex = std::unordered_multimap<std::string, TComponent*>;
+  mutable std::unique_ptr<TNameIndex> FNameIndex;
   int32_t FTag = 0;
   std::map<std::string, std::any> FMethods;
   std::map<std::string, std::function<bool(TComponent*)>> FFields;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include <BitmapControls/SysUtils.h>
@@ -139,7 +140,23 @@ class TReader {
   std::vector<TComponentRef<>> FLoading;
 };
 
-TFormNode Describe(TComponent& c, TComponent& root) {
+// What each component of a description holds, in the root's Components order: a component is
+// nested in its parent when the root owns that parent, in the root otherwise. Sorted out once,
+// so that describing N components is not N passes over all of them.
+using TNesting = std::unordered_map<const TComponent*, std::vector<TComponent*>>;
+
+TNesting NestingOf(TComponent& root) {
+  TNesting nesting;
+  for (int i = 0; i < root.ComponentCount(); ++i) {
+    TComponent* child = root.Components(i);
+    const TComponent* parent = child->GetParentComponent();
+    const bool underRoot = !parent || parent == &root || parent->Owner() != &root;
+    nesting[underRoot ? &root : parent].push_back(child);
+  }
+  return nesting;
+}
+
+TFormNode Describe(TComponent& c, const TNesting& nesting) {
   TFormNode node;
   node.Name = c.Name();
   node.ClassName = c.ClassName();
@@ -148,12 +165,9 @@ TFormNode Describe(TComponent& c, TComponent& root) {
     node.Props.push_back(
         {p.Kind == TPropKind::Binary ? p.Name + ".Data" : p.Name, p.StoredValue(c), {}});
   }
-  for (int i = 0; i < root.ComponentCount(); ++i) {
-    TComponent* child = root.Components(i);
-    const TComponent* parent = child->GetParentComponent();
-    const bool underRoot = !parent || parent == &root || parent->Owner() != &root;
-    if (parent == &c || (&c == &root && underRoot)) node.Children.push_back(Describe(*child, root));
-  }
+  if (auto held = nesting.find(&c); held != nesting.end())
+    for (TComponent* child : held->second)
+      node.Children.push_back(Describe(*child, nesting));
   return node;
 }
 
@@ -192,7 +206,7 @@ std::string ReadFormFile(const std::string& fileName) {
 }
 
 std::string WriteComponent(TComponent& root) {
-  return FormatFormText(Describe(root, root));
+  return FormatFormText(Describe(root, NestingOf(root)));
 }
 
 }  // namespace bc
