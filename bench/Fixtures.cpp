@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include <malloc.h>
+
 #include <BitmapControls/EventLoop.h>
 
 using namespace bc;
@@ -24,8 +26,13 @@ std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int frameHeight) {
   return strip;
 }
 
+THeadlessBackend& FreshBackend() {
+  malloc_trim(0);
+  return InstallHeadlessBackend();
+}
+
 std::unique_ptr<TForm> ShownForm(int clientWidth, int clientHeight) {
-  InstallHeadlessBackend();
+  FreshBackend();
   return AnotherShownForm(clientWidth, clientHeight);
 }
 

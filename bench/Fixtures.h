@@ -21,7 +21,11 @@ constexpr uint32_t kKeyPixel = 0xFF0000FFu;
 // A strip of kFrames frames of w x h; about a third of each frame is the key colour.
 std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int frameHeight);
 
-// A fresh headless backend, and a form of that client size shown on it, painted once.
+// A fresh headless backend, on a heap that has handed back what earlier benchmarks freed:
+// thousands of objects made and freed leave it in pieces, and a benchmark's memory would lie
+// among them, spread the more the more ran before it in the random order.
+THeadlessBackend& FreshBackend();
+// A fresh backend, and a form of that client size shown on it, painted once.
 std::unique_ptr<TForm> ShownForm(int clientWidth, int clientHeight);
 // One more such form, on the backend that ShownForm installed.
 std::unique_ptr<TForm> AnotherShownForm(int clientWidth, int clientHeight);

@@ -14,6 +14,7 @@
 #include <BitmapControls/Application.h>
 #include <BitmapControls/FormText.h>
 #include <BitmapControls/HeadlessBackend.h>
+#include "Fixtures.h"
 #include "Unit1.h"
 
 using namespace bc;
@@ -35,7 +36,7 @@ void ParseDescription(benchmark::State& state) {
 }
 
 void CreateForm1(benchmark::State& state) {
-  InstallHeadlessBackend();
+  Bench::FreshBackend();
   for (auto _ : state) {
     Application->CreateForm(Form1);
     state.PauseTiming();
@@ -64,7 +65,7 @@ void EvictCaches() {
 // One step of BtnAni1's hover animation on the demonstration form: a transparent button repainted
 // over its panel's picture, idle processing with the pointer on it; the form at a scale.
 void HoverStep(benchmark::State& state, double scale, bool cold) {
-  THeadlessBackend& backend = InstallHeadlessBackend();
+  THeadlessBackend& backend = Bench::FreshBackend();
   backend.Scale = scale;
   Application->CreateForm(Form1);
   Form1->Show();
