@@ -22,8 +22,8 @@ constexpr uint32_t kKeyPixel = 0xFF0000FFu;
 std::unique_ptr<TBitmap> MakeStrip(int frameWidth, int frameHeight);
 
 // A fresh headless backend, on a heap that has handed back what earlier benchmarks freed:
-// thousands of objects made and freed leave it in pieces, and a benchmark's memory would lie
-// among them, spread the more the more ran before it in the random order.
+// thousands of objects made and freed leave it in pieces, and a scene built among them would
+// lie spread over more memory the more ran before it in the random order.
 THeadlessBackend& FreshBackend();
 // A fresh backend, and a form of that client size shown on it, painted once.
 std::unique_ptr<TForm> ShownForm(int clientWidth, int clientHeight);
