@@ -27,6 +27,13 @@ TControl* MakeControl(TForm* form, int i) {
   return c;
 }
 
+// Paints what the last round left, and forgets what the recording backend heard, which no real
+// backend keeps: no round pays for the rounds before it.
+void Settle() {
+  EventLoop().ProcessMessages();
+  Bench::HeadlessBackend().Announcements.clear();
+}
+
 void Create(benchmark::State& state, int n) {
   auto form = Bench::ShownForm(kWidth, kHeight);
   std::vector<TControl*> made(n);
@@ -36,8 +43,7 @@ void Create(benchmark::State& state, int n) {
     state.PauseTiming();
     for (TControl* c : made)
       delete c;
-    EventLoop().ProcessMessages();
-    Bench::HeadlessBackend().Announcements.clear();
+    Settle();
     state.ResumeTiming();
   }
 }
@@ -49,9 +55,7 @@ void Destroy(benchmark::State& state, int n) {
     state.PauseTiming();
     for (int i = 0; i < n; ++i)
       made[i] = MakeControl(form.get(), i);
-    EventLoop().ProcessMessages();
-    // What the recording backend heard so far, which no real backend keeps.
-    Bench::HeadlessBackend().Announcements.clear();
+    Settle();
     state.ResumeTiming();
     for (TControl* c : made)
       delete c;
@@ -86,8 +90,7 @@ void Read(benchmark::State& state, int n) {
     ReadComponent(*form, text);
     state.PauseTiming();
     form.reset();
-    EventLoop().ProcessMessages();
-    Bench::HeadlessBackend().Announcements.clear();
+    Settle();
     state.ResumeTiming();
   }
 }

@@ -360,14 +360,18 @@ TCustomForm* TSdlBackend::FormOfWindow(uint32_t windowId) const {
   return nullptr;
 }
 
-TSdlBackend::TWindow* TSdlBackend::WindowEntry(const TCustomForm& form) {
-  for (TWindow& w : FWindows)
+const TSdlBackend::TWindow* TSdlBackend::WindowEntry(const TCustomForm& form) const {
+  for (const TWindow& w : FWindows)
     if (w.Form == &form) return &w;
   return nullptr;
 }
 
+TSdlBackend::TWindow* TSdlBackend::WindowEntry(const TCustomForm& form) {
+  return const_cast<TWindow*>(std::as_const(*this).WindowEntry(form));
+}
+
 SDL_Window* TSdlBackend::WindowOf(const TCustomForm& form) const {
-  const TWindow* w = const_cast<TSdlBackend*>(this)->WindowEntry(form);
+  const TWindow* w = WindowEntry(form);
   return w ? w->Window : nullptr;
 }
 

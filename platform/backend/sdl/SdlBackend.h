@@ -94,6 +94,7 @@ class TSdlBackend : public TBackend {
   void CloseAudio();
 
   // The form's window, or null.
+  const TWindow* WindowEntry(const TCustomForm& form) const;
   TWindow* WindowEntry(const TCustomForm& form);
   // One short array: each present looks its window up, and a map's bucket and node are two
   // cache lines, rarely still in the cache after a frame's wait.
