@@ -298,6 +298,32 @@ TEST_F(PlatformComponent, ParentFormIsFoundThroughNestedParents) {
   EXPECT_TRUE(Form->Active());
 }
 
+// An empty callable assigned to an event leaves it unassigned: the control skips it instead of
+// calling nothing.
+TEST(PlatformEvent, EmptyCallablesLeaveTheEventUnassigned) {
+  void (*none)(TObject*) = nullptr;
+  const std::vector<std::pair<const char*, TNotifyEvent>> cases = {
+      {"empty function", std::function<void(TObject*)>()},
+      {"null function pointer", none},
+      {"nullptr", nullptr},
+  };
+  for (const auto& [name, event] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(event);
+    EXPECT_NO_THROW(event(nullptr));
+    EXPECT_EQ(event.MethodName(), "");
+  }
+  int calls = 0;
+  TNotifyEvent linked;
+  linked.Link("Clicked", TNotifyEvent([&calls](TObject*) { ++calls; }));
+  const TNotifyEvent copy = linked;
+  copy(nullptr);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(copy.MethodName(), "Clicked");
+  linked = [](TObject*) {};
+  EXPECT_EQ(linked.MethodName(), "") << "a handler assigned in code has no form's name";
+}
+
 // ---- Run-time helpers ----
 
 class PlatformSysUtils : public HeadlessTest {};

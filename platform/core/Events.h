@@ -19,26 +19,39 @@ class TEvent {
   TEvent(std::nullptr_t) {}
   template <class F>
   requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, TEvent>) TEvent(F f)
-      : FFn(std::make_shared<const std::function<void(Args...)>>(std::move(f))) {}
+      : TEvent(std::function<void(Args...)>(std::move(f)), {}) {}
 
-  explicit operator bool() const { return FFn != nullptr; }
+  explicit operator bool() const { return FHandler && FHandler->Fn; }
   void operator()(Args... args) const {
-    if (!FFn) return;
-    const auto keep = FFn;
-    (*keep)(args...);
+    if (!*this) return;
+    const auto keep = FHandler;
+    keep->Fn(args...);
   }
 
   // The name of the form's handler this event was linked to when read from a form description;
   // empty for handlers assigned in code.
-  const std::string& MethodName() const { return FMethodName; }
-  void Link(std::string methodName, TEvent handler) {
-    *this = std::move(handler);
-    FMethodName = std::move(methodName);
+  const std::string& MethodName() const {
+    static const std::string none;
+    return FHandler ? FHandler->MethodName : none;
+  }
+  void Link(std::string methodName, const TEvent& handler) {
+    *this = TEvent(handler.FHandler ? handler.FHandler->Fn : nullptr, std::move(methodName));
   }
 
  private:
-  std::shared_ptr<const std::function<void(Args...)>> FFn;
-  std::string FMethodName;
+  struct THandler {
+    std::function<void(Args...)> Fn;
+    std::string MethodName;
+  };
+
+  TEvent(std::function<void(Args...)> fn, std::string methodName) {
+    if (fn || !methodName.empty())
+      FHandler = std::make_shared<const THandler>(THandler{std::move(fn), std::move(methodName)});
+  }
+
+  // One pointer, with the name beside the callable: controls carry a dozen events, nearly all
+  // empty, and a control's size is what destroying thousands of them costs.
+  std::shared_ptr<const THandler> FHandler;
 };
 
 using TNotifyEvent = TEvent<TObject*>;
