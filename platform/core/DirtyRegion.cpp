@@ -34,9 +34,10 @@ void MergeOverlapping(std::vector<TRect>& rects) {
         top = r.Top;
         std::erase_if(*open, [&](size_t i) { return (*merged)[i].Bottom <= top; });
       }
-      auto hit = std::find_if(open->begin(), open->end(),
+      // Newest first: after the sort a repeated rectangle lands on the box made just before it.
+      auto hit = std::find_if(open->rbegin(), open->rend(),
                               [&](size_t i) { return (*merged)[i].Intersects(r); });
-      if (hit != open->end()) {
+      if (hit != open->rend()) {
         TRect& box = (*merged)[*hit];
         // Only a box that grows can come to overlap one it missed.
         if (!box.Contains(r)) {
