@@ -78,5 +78,6 @@ SECTIONS {
     *(.text._ZNK2bc8TSurface4CopyERKNS_5TRectESt4spanISt4byteLm18446744073709551615EE)
     *(.text._ZZN2bc11TSdlBackend7PresentERNS_11TCustomFormERKSt6vectorINS_5TRectESaIS4_EEENKUlRKS4_E_clESA_)
     *(.text._ZNK2bc8TSurface10CopyRowsToERS0_RKNS_5TRectE)
+    *(.text._ZN2bc7TCanvas7ChangedEv)
   }
 } INSERT BEFORE .text;
