@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,26 +65,56 @@ class TCollector : public benchmark::BenchmarkReporter {
 enum class TKind { Time, Counter, CounterRatio };
 
 struct TRow {
-  const char* Label;
+  std::string Label;
   TKind Kind;
-  // Benchmark (and for counters the counter) of our figure and of its baseline; a time baseline
-  // may be scaled (a thousand single steps).
-  const char* Figure;
-  const char* FigureCounter;
-  const char* Baseline;
-  const char* BaselineCounter;
+  // Benchmark (and for counters the counter) of our figure and of its baseline, empty for none; a
+  // time baseline may be scaled (a thousand single steps).
+  std::string Figure;
+  std::string FigureCounter;
+  std::string Baseline;
+  std::string BaselineCounter;
   double Scale;
-  const char* BaselineLabel;
+  std::string BaselineLabel;
   // Met when the ratio (times) or the value (counters) is at most Goal; NaN: no goal.
   double Goal;
-  const char* GoalText;
-  const char* Unit = "";
+  std::string GoalText;
+  std::string Unit = "";
 };
 
 constexpr double kNoGoal = NAN;
 
+// 1,000 rather than 1000.
+std::string Grouped(int n) {
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+// The rows of one lifecycle benchmark ("life/VERB N"), N from 1 to 10,000: each beside ten times
+// the row of a tenth as many, so that a quadratic cost shows as 10 x a decade; the row of 1 beside
+// a tenth of the row of 10, with what weighs there instead. label names the figure for a count
+// ("1 control", "1,000 controls") and whether more than one is made.
+std::vector<TRow> Decades(const std::string& verb,
+                          const std::function<std::string(const std::string&, bool)>& label,
+                          const std::string& oneNote) {
+  const std::string bench = "life/" + verb + " ";
+  std::vector<TRow> rows{{label("1 control", false), TKind::Time, bench + "1", "", bench + "10", "",
+                          0.1, "a tenth of " + verb + " 10", kNoGoal, oneNote}};
+  for (int n = 10; n <= 10000; n *= 10)
+    rows.push_back({label(Grouped(n) + " controls", true), TKind::Time, bench + std::to_string(n),
+                    "", bench + std::to_string(n / 10), "", 10,
+                    "10 x " + verb + " " + Grouped(n / 10), 2,
+                    "<= 2 x a decade (quadratic: 10 x)"});
+  return rows;
+}
+
 // clang-format off
-const std::vector<TRow> kRows = {
+const std::vector<TRow> kRows = [] {
+  std::vector<TRow> rows = {
   {"paint, plain, 40 x 35", TKind::Time, "paint/plain/40x35", "", "bare/plain/40x35", "", 1, "SDL_BlitSurface", 1.3, "<= 1.3 x"},
   {"paint, plain, 400 x 400", TKind::Time, "paint/plain/400x400", "", "bare/plain/400x400", "", 1, "SDL_BlitSurface", 1.3, "<= 1.3 x"},
   {"paint, transparent, 40 x 35", TKind::Time, "paint/transparent/40x35", "", "bare/transparent/40x35", "", 1, "SDL_BlitSurface, colour key", 3, "<= 3 x"},
@@ -92,9 +123,9 @@ const std::vector<TRow> kRows = {
   {"paint, stretched, 400 x 400 to 800 x 800", TKind::Time, "paint/stretched/400x400", "", "bare/stretched/400x400", "", 1, "SDL_BlitScaled", 3, "<= 3 x"},
   {"paint, alpha blended, 40 x 35", TKind::Time, "paint/alpha/40x35", "", "bare/alpha/40x35", "", 1, "SDL_BlitSurface, blended", 1.5, "<= 1.5 x"},
   {"paint, alpha blended, 400 x 400", TKind::Time, "paint/alpha/400x400", "", "bare/alpha/400x400", "", 1, "SDL_BlitSurface, blended", 1.5, "<= 1.5 x"},
-  {"allocations per paint, plain", TKind::Counter, "paint/plain/40x35", "allocs", nullptr, "", 1, "", 0, "0"},
-  {"allocations per paint, transparent", TKind::Counter, "paint/transparent/40x35", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
-  {"allocations per paint, stretched", TKind::Counter, "paint/stretched/40x35", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
+  {"allocations per paint, plain", TKind::Counter, "paint/plain/40x35", "allocs", "", "", 1, "", 0, "0"},
+  {"allocations per paint, transparent", TKind::Counter, "paint/transparent/40x35", "allocs", "", "", 1, "", kNoGoal, "a fresh frame bitmap"},
+  {"allocations per paint, stretched", TKind::Counter, "paint/stretched/40x35", "allocs", "", "", 1, "", kNoGoal, "a fresh frame bitmap"},
   {"step, 1 button 40 x 35", TKind::Time, "step/1 button", "", "bare/1 blit", "", 1, "one SDL_BlitSurface", kNoGoal, "(what the loop adds)"},
   {"step, 1 button 400 x 400", TKind::Time, "step/1 button, 400x400 frame", "", "step/1 button", "", 1, "step, 1 button 40 x 35", kNoGoal, "grows with the area"},
   {"step, 1 button, form 1920 x 1200", TKind::Time, "step/1 button, form 1920x1200", "", "step/1 button", "", 1, "step, 1 button, form 200 x 150", 1.2, "<= 1.2 x: not the form size"},
@@ -121,33 +152,30 @@ const std::vector<TRow> kRows = {
   {"step, demonstration at scale 1.5: BtnAni1 hovered", TKind::Time, "form/hover step/scale 1.5", "", "form/hover step", "", 1, "the same step at scale 1", 2.8, "<= 2.8 x (2.25 x the pixels)"},
   {"step, demonstration at scale 2: BtnAni1 hovered", TKind::Time, "form/hover step/scale 2", "", "form/hover step", "", 1, "the same step at scale 1", 4.5, "<= 4.5 x (4 x the pixels)"},
   {"step, demonstration: BtnAni1 hovered, cold caches", TKind::Time, "form/hover step/cold caches", "", "bare/hover frame/cold caches", "", 1, "the bare program's frame, cold caches", kNoGoal, "(each frame 150 ms after the last)"},
-  {"allocations per step, plain, 1 button", TKind::Counter, "step/1 button", "allocs", nullptr, "", 1, "", 0, "0"},
-  {"allocations per step, plain, 1000 buttons", TKind::Counter, "step/1000 buttons", "allocs", nullptr, "", 1, "", 0, "0"},
-  {"allocations per step, transparent", TKind::Counter, "step/1 button, transparent", "allocs", nullptr, "", 1, "", kNoGoal, "a fresh frame bitmap"},
+  {"allocations per step, plain, 1 button", TKind::Counter, "step/1 button", "allocs", "", "", 1, "", 0, "0"},
+  {"allocations per step, plain, 1000 buttons", TKind::Counter, "step/1000 buttons", "allocs", "", "", 1, "", 0, "0"},
+  {"allocations per step, transparent", TKind::Counter, "step/1 button, transparent", "allocs", "", "", 1, "", kNoGoal, "a fresh frame bitmap"},
   {"UpdateGroup, 3 siblings", TKind::Time, "group/UpdateGroup/3", "", "bare/scan/3", "", 1, "bare scan of 3", kNoGoal, ""},
   {"UpdateGroup, 100 siblings", TKind::Time, "group/UpdateGroup/100", "", "bare/scan/100", "", 1, "bare scan of 100", kNoGoal, ""},
   {"UpdateGroup, 1000 siblings", TKind::Time, "group/UpdateGroup/1000", "", "bare/scan/1000", "", 1, "bare scan of 1000", kNoGoal, ""},
   {"UpdateGroup, 1000 siblings", TKind::Time, "group/UpdateGroup/1000", "", "group/UpdateGroup/100", "", 10, "10 x UpdateGroup, 100", 1.2, "<= 1.2 x: linear"},
-  {"create 1 control on a form", TKind::Time, "life/create 1", "", "life/create 10", "", 0.1, "a tenth of create 10", kNoGoal, "(the timer's pause weighs here)"},
-  {"create 10 controls on a form, one by one", TKind::Time, "life/create 10", "", "life/create 1", "", 10, "10 x create 1", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"create 100 controls on a form, one by one", TKind::Time, "life/create 100", "", "life/create 10", "", 10, "10 x create 10", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"create 1,000 controls on a form, one by one", TKind::Time, "life/create 1000", "", "life/create 100", "", 10, "10 x create 100", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"create 10,000 controls on a form, one by one", TKind::Time, "life/create 10000", "", "life/create 1000", "", 10, "10 x create 1,000", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"destroy 1 control on a form", TKind::Time, "life/destroy 1", "", "life/destroy 10", "", 0.1, "a tenth of destroy 10", kNoGoal, "(the timer's pause weighs here)"},
-  {"destroy 10 controls on a form, first made first", TKind::Time, "life/destroy 10", "", "life/destroy 1", "", 10, "10 x destroy 1", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"destroy 100 controls on a form, first made first", TKind::Time, "life/destroy 100", "", "life/destroy 10", "", 10, "10 x destroy 10", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"destroy 1,000 controls on a form, first made first", TKind::Time, "life/destroy 1000", "", "life/destroy 100", "", 10, "10 x destroy 100", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"destroy 10,000 controls on a form, first made first", TKind::Time, "life/destroy 10000", "", "life/destroy 1000", "", 10, "10 x destroy 1,000", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"write the description of a form of 1 control", TKind::Time, "life/write 1", "", "life/write 10", "", 0.1, "a tenth of write 10", kNoGoal, "(the form's own part weighs here)"},
-  {"write the description of a form of 10 controls", TKind::Time, "life/write 10", "", "life/write 1", "", 10, "10 x write 1", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"write the description of a form of 100 controls", TKind::Time, "life/write 100", "", "life/write 10", "", 10, "10 x write 10", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"write the description of a form of 1,000 controls", TKind::Time, "life/write 1000", "", "life/write 100", "", 10, "10 x write 100", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"write the description of a form of 10,000 controls", TKind::Time, "life/write 10000", "", "life/write 1000", "", 10, "10 x write 1,000", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"read back the description of a form of 1 control", TKind::Time, "life/read 1", "", "life/read 10", "", 0.1, "a tenth of read 10", kNoGoal, "(the form's own part weighs here)"},
-  {"read back the description of a form of 10 controls", TKind::Time, "life/read 10", "", "life/read 1", "", 10, "10 x read 1", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"read back the description of a form of 100 controls", TKind::Time, "life/read 100", "", "life/read 10", "", 10, "10 x read 10", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"read back the description of a form of 1,000 controls", TKind::Time, "life/read 1000", "", "life/read 100", "", 10, "10 x read 100", 2, "<= 2 x a decade (quadratic: 10 x)"},
-  {"read back the description of a form of 10,000 controls", TKind::Time, "life/read 10000", "", "life/read 1000", "", 10, "10 x read 1,000", 2, "<= 2 x a decade (quadratic: 10 x)"},
+  };
+  const auto append = [&rows](std::vector<TRow> more) {
+    rows.insert(rows.end(), more.begin(), more.end());
+  };
+  append(Decades("create", [](const std::string& count, bool many) {
+    return "create " + count + " on a form" + (many ? ", one by one" : "");
+  }, "(the timer's pause weighs here)"));
+  append(Decades("destroy", [](const std::string& count, bool many) {
+    return "destroy " + count + " on a form" + (many ? ", first made first" : "");
+  }, "(the timer's pause weighs here)"));
+  append(Decades("write", [](const std::string& count, bool) {
+    return "write the description of a form of " + count;
+  }, "(the form's own part weighs here)"));
+  append(Decades("read", [](const std::string& count, bool) {
+    return "read back the description of a form of " + count;
+  }, "(the form's own part weighs here)"));
+  append({
   {"pointer move among 10 siblings", TKind::Time, "pointer/moves among/10", "", "pointer/moves among/1", "", 1, "among 1", kNoGoal, "grows with the siblings"},
   {"pointer move among 100 siblings", TKind::Time, "pointer/moves among/100", "", "pointer/moves among/1", "", 1, "among 1", kNoGoal, "grows with the siblings"},
   {"pointer move among 1,000 siblings", TKind::Time, "pointer/moves among/1000", "", "pointer/moves among/1", "", 1, "among 1", kNoGoal, "grows with the siblings"},
@@ -155,11 +183,13 @@ const std::vector<TRow> kRows = {
   {"parse the demonstration's description", TKind::Time, "form/parse description", "", "bare/decode 8 pictures", "", 1, "SDL decodes its 8 pictures", kNoGoal, ""},
   {"create Form1 (headless)", TKind::Time, "form/create Form1", "", "bare/decode 8 pictures", "", 1, "SDL decodes its 8 pictures", kNoGoal, ""},
   {"timer drift after 10,000 ticks, virtual", TKind::Counter, "timer/virtual 10,000 ticks", "drift_ms", "timer/virtual 10,000 ticks", "naive_drift_ms", 1, "re-armed when fired", 3, "<= 3 ms (the wake-up jitter)", " ms"},
-  {"ticks delivered for a 7-interval stall", TKind::Counter, "timer/virtual 10,000 ticks", "stall_burst", nullptr, "", 1, "", 1, "1", ""},
-  {"schedule off the grid after the stall", TKind::Counter, "timer/virtual 10,000 ticks", "off_grid_ms", nullptr, "", 1, "", 0, "0 ms", " ms"},
+  {"ticks delivered for a 7-interval stall", TKind::Counter, "timer/virtual 10,000 ticks", "stall_burst", "", "", 1, "", 1, "1", ""},
+  {"schedule off the grid after the stall", TKind::Counter, "timer/virtual 10,000 ticks", "off_grid_ms", "", "", 1, "", 0, "0 ms", " ms"},
   {"timer drift after 100 real ticks of 10 ms", TKind::Counter, "timer/real 100 ticks of 10 ms", "drift_us", "timer/real 100 ticks of 10 ms", "naive_drift_us", 1, "re-armed when woken", 1000, "<= 1 ms: one wake-up", " us"},
-  {"latest real tick behind its grid point", TKind::Counter, "timer/real 100 ticks of 10 ms", "worst_late_us", nullptr, "", 1, "", kNoGoal, "(the wake-up, not kept)", " us"},
-};
+  {"latest real tick behind its grid point", TKind::Counter, "timer/real 100 ticks of 10 ms", "worst_late_us", "", "", 1, "", kNoGoal, "(the wake-up, not kept)", " us"},
+  });
+  return rows;
+}();
 // clang-format on
 
 std::string Time(double ns) {
@@ -185,8 +215,8 @@ void PrintTable(const TCollector& c) {
               c.FMhz);
   std::printf("| figure | ours | baseline (same run) | ratio | goal | met |\n");
   std::printf("|---|---|---|---|---|---|\n");
-  const auto find = [&](const char* name) -> const TResult* {
-    auto it = name ? c.Results.find(name) : c.Results.end();
+  const auto find = [&](const std::string& name) -> const TResult* {
+    auto it = c.Results.find(name);
     return it == c.Results.end() ? nullptr : &it->second;
   };
   for (const TRow& row : kRows) {
@@ -210,10 +240,10 @@ void PrintTable(const TCollector& c) {
     } else {
       measure =
           figure->Counters.count(row.FigureCounter) ? figure->Counters.at(row.FigureCounter) : NAN;
-      ours = Number(measure, row.Unit);
+      ours = Number(measure, row.Unit.c_str());
       if (base && base->Counters.count(row.BaselineCounter)) {
         const double b = base->Counters.at(row.BaselineCounter);
-        baseline = Number(b, row.Unit) + " " + row.BaselineLabel;
+        baseline = Number(b, row.Unit.c_str()) + " " + row.BaselineLabel;
         if (row.Kind == TKind::CounterRatio) {
           measure /= b;
           char buf[16];
@@ -223,8 +253,8 @@ void PrintTable(const TCollector& c) {
       }
     }
     const char* met = std::isnan(row.Goal) ? "" : measure <= row.Goal + 1e-9 ? "yes" : "**no**";
-    std::printf("| %s | %s | %s | %s | %s | %s |\n", row.Label, ours.c_str(), baseline.c_str(),
-                ratio.c_str(), row.GoalText, met);
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", row.Label.c_str(), ours.c_str(),
+                baseline.c_str(), ratio.c_str(), row.GoalText.c_str(), met);
   }
   std::fflush(stdout);
 }
