@@ -32,7 +32,7 @@ class TEvent {
   // empty for handlers assigned in code.
   const std::string& MethodName() const {
     static const std::string none;
-    return FHandler ? FHandler->MethodName : none;
+    return FHandler && FHandler->Linked ? static_cast<const TLinked&>(*FHandler).MethodName : none;
   }
   void Link(std::string methodName, const TEvent& handler) {
     *this = TEvent(handler.FHandler ? handler.FHandler->Fn : nullptr, std::move(methodName));
@@ -41,16 +41,25 @@ class TEvent {
  private:
   struct THandler {
     std::function<void(Args...)> Fn;
+    bool Linked = false;
+  };
+  // Only handlers linked from a form description carry a name. Those set in code, such as the
+  // two a picture sets on each graphic, take 64 bytes of heap instead of 96: destroying many
+  // controls waits for every line of them.
+  struct TLinked : THandler {
     std::string MethodName;
   };
 
   TEvent(std::function<void(Args...)> fn, std::string methodName) {
-    if (fn || !methodName.empty())
-      FHandler = std::make_shared<const THandler>(THandler{std::move(fn), std::move(methodName)});
+    if (!methodName.empty())
+      FHandler =
+          std::make_shared<const TLinked>(TLinked{{std::move(fn), true}, std::move(methodName)});
+    else if (fn)
+      FHandler = std::make_shared<const THandler>(THandler{std::move(fn)});
   }
 
-  // One pointer, with the name beside the callable: controls carry a dozen events, nearly all
-  // empty, and a control's size is what destroying thousands of them costs.
+  // One pointer, the name behind it: controls carry a dozen events, nearly all empty, and a
+  // control's size is what destroying thousands of them costs.
   std::shared_ptr<const THandler> FHandler;
 };
 
