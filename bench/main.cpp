@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,8 +97,7 @@ std::string Grouped(int n) {
 // the row of a tenth as many, so that a quadratic cost shows as 10 x a decade; the row of 1 beside
 // a tenth of the row of 10, with what weighs there instead. label names the figure for a count
 // ("1 control", "1,000 controls") and whether more than one is made.
-std::vector<TRow> Decades(const std::string& verb,
-                          const std::function<std::string(const std::string&, bool)>& label,
+std::vector<TRow> Decades(const std::string& verb, std::string (*label)(const std::string&, bool),
                           const std::string& oneNote) {
   const std::string bench = "life/" + verb + " ";
   std::vector<TRow> rows{{label("1 control", false), TKind::Time, bench + "1", "", bench + "10", "",
