@@ -78,6 +78,10 @@ struct TRow {
   double Goal;
   std::string GoalText;
   std::string Unit = "";
+  // Time rows only: benchmarks whose times are taken off the figure and off the baseline before
+  // it is scaled (the least program's step over the same memory), empty for none.
+  std::string FigureLess = "";
+  std::string BaselineLess = "";
 };
 
 constexpr double kNoGoal = NAN;
@@ -124,7 +128,7 @@ const std::vector<TRow> kRows = [] {
   {"allocations per paint, plain", TKind::Counter, "paint/plain/40x35", "allocs", "", "", 1, "", 0, "0"},
   {"allocations per paint, transparent", TKind::Counter, "paint/transparent/40x35", "allocs", "", "", 1, "", kNoGoal, "a fresh frame bitmap"},
   {"allocations per paint, stretched", TKind::Counter, "paint/stretched/40x35", "allocs", "", "", 1, "", kNoGoal, "a fresh frame bitmap"},
-  {"step, 1 button 40 x 35", TKind::Time, "step/1 button", "", "bare/1 blit", "", 1, "one SDL_BlitSurface", kNoGoal, "(what the loop adds)"},
+  {"step, 1 button 40 x 35", TKind::Time, "step/1 button", "", "bare/1 blit", "", 1, "the frame's rows copied", kNoGoal, "(what the loop adds)"},
   {"step, 1 button 400 x 400", TKind::Time, "step/1 button, 400x400 frame", "", "step/1 button", "", 1, "step, 1 button 40 x 35", kNoGoal, "grows with the area"},
   {"step, 1 button, form 1920 x 1200", TKind::Time, "step/1 button, form 1920x1200", "", "step/1 button", "", 1, "step, 1 button, form 200 x 150", 1.2, "<= 1.2 x: not the form size"},
   {"step, 1 button among 9 idle ones", TKind::Time, "step/1 button among 9 idle", "", "step/1 button", "", 1, "step, 1 button alone", 1.1, "<= 1.1 x: not idle controls"},
@@ -135,12 +139,18 @@ const std::vector<TRow> kRows = [] {
   {"step, 10 buttons", TKind::Time, "step/10 buttons", "", "step/1 button", "", 10, "10 x step, 1 button", kNoGoal, "grows with the area"},
   {"step, 100 buttons", TKind::Time, "step/100 buttons", "", "step/1 button", "", 100, "100 x step, 1 button", kNoGoal, "grows with the area"},
   {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "step/1 button", "", 1000, "1000 x step, 1 button", kNoGoal, "grows with the area"},
-  {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "bare/1000 blits", "", 1, "1000 SDL_BlitSurface, 1000 strips", kNoGoal, "(what the loop adds)"},
-  {"step, 1 separate button", TKind::Time, "step/separate/1", "", "bare/separate/1", "", 1, "one SDL_BlitSurface", kNoGoal, "(what the loop adds)"},
+  {"step, 1000 buttons", TKind::Time, "step/1000 buttons", "", "bare/1000 blits", "", 1, "1000 frames' rows copied, 1000 strips", kNoGoal, "(what the loop adds)"},
+  {"step, 1 separate button", TKind::Time, "step/separate/1", "", "bare/separate/1", "", 1, "the frame's rows copied", kNoGoal, "(what the loop adds)"},
   {"step, 10 separate buttons", TKind::Time, "step/separate/10", "", "step/separate/1", "", 10, "10 x step, 1 separate button", 1.2, "<= 1.2 x: linear"},
-  {"step, 100 separate buttons", TKind::Time, "step/separate/100", "", "step/separate/1", "", 100, "100 x step, 1 separate button", 1.2, "<= 1.2 x: linear"},
+  {"step, 100 separate buttons", TKind::Time, "step/separate/100", "", "step/separate/1", "", 100, "100 x step, 1 separate button", kNoGoal, "(with the copies' memory)"},
   {"step, 1000 separate buttons", TKind::Time, "step/separate/1000", "", "step/separate/100", "", 10, "10 x step, 100 separate buttons", kNoGoal, "(memory-bound: 56 MB of strips)"},
-  {"step, 1000 separate buttons", TKind::Time, "step/separate/1000", "", "bare/separate/1000", "", 1, "1000 SDL_BlitSurface, 1000 strips", kNoGoal, "(what the loop adds)"},
+  {"step, 1000 separate buttons", TKind::Time, "step/separate/1000", "", "bare/separate/1000", "", 1, "1000 frames' rows copied, 1000 strips", kNoGoal, "(what the loop adds)"},
+  {"copying 10 separate frames' rows", TKind::Time, "bare/separate/10", "", "bare/separate/1", "", 10, "10 x copying 1", kNoGoal, "(the memory: any program's)"},
+  {"copying 100 separate frames' rows", TKind::Time, "bare/separate/100", "", "bare/separate/1", "", 100, "100 x copying 1", kNoGoal, "(the memory: any program's)"},
+  {"copying 1000 separate frames' rows", TKind::Time, "bare/separate/1000", "", "bare/separate/100", "", 10, "10 x copying 100", kNoGoal, "(the memory: any program's)"},
+  {"step, 10 separate buttons, beyond copying their frames", TKind::Time, "step/separate/10", "", "step/separate/1", "", 10, "10 x the same, 1 button", 1.2, "<= 1.2 x: linear", "", "bare/separate/10", "bare/separate/1"},
+  {"step, 100 separate buttons, beyond copying their frames", TKind::Time, "step/separate/100", "", "step/separate/1", "", 100, "100 x the same, 1 button", 1.2, "<= 1.2 x: linear", "", "bare/separate/100", "bare/separate/1"},
+  {"step, 1000 separate buttons, beyond copying their frames", TKind::Time, "step/separate/1000", "", "step/separate/1", "", 1000, "1000 x the same, 1 button", kNoGoal, "(our data leaves the caches too)", "", "bare/separate/1000", "bare/separate/1"},
   {"presented area, 1 separate button", TKind::CounterRatio, "step/separate/1", "presented_px", "step/separate/1", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
   {"presented area, 10 separate buttons", TKind::CounterRatio, "step/separate/10", "presented_px", "step/separate/10", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
   {"presented area, 100 separate buttons", TKind::CounterRatio, "step/separate/100", "presented_px", "step/separate/100", "changed_px", 1, "changed", 1.2, "<= 1.2 x", " px"},
@@ -217,6 +227,11 @@ void PrintTable(const TCollector& c) {
     auto it = c.Results.find(name);
     return it == c.Results.end() ? nullptr : &it->second;
   };
+  // What a row takes off a time: nothing when it names no benchmark, NaN when that did not run.
+  const auto nanosOf = [&](const std::string& name) {
+    const TResult* r = name.empty() ? nullptr : find(name);
+    return name.empty() ? 0.0 : r ? r->Nanos : NAN;
+  };
   for (const TRow& row : kRows) {
     const TResult* figure = find(row.Figure);
     if (!figure) continue;
@@ -224,11 +239,12 @@ void PrintTable(const TCollector& c) {
     std::string ours, baseline = "-", ratio = "-";
     double measure = 0;
     if (row.Kind == TKind::Time) {
-      if (!base) continue;
-      const double b = base->Nanos * row.Scale;
-      ours = Time(figure->Nanos);
+      const double f = figure->Nanos - nanosOf(row.FigureLess);
+      const double b = (base ? base->Nanos - nanosOf(row.BaselineLess) : NAN) * row.Scale;
+      if (std::isnan(f) || std::isnan(b)) continue;
+      ours = Time(f);
       baseline = Time(b) + " " + row.BaselineLabel;
-      measure = figure->Nanos / b;
+      measure = f / b;
       ratio = Number(measure, " x");
       if (measure < 10) {
         char buf[16];

@@ -1,10 +1,10 @@
 // One animation step end to end: the loop's tick, SetFrame, the invalidation, the repaint of the
 // dirty rectangle into the form's surface and its presentation.
 
-#include <SDL_surface.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -138,24 +138,25 @@ void StepInTurns(benchmark::State& state, TStepScene among) {
   state.counters["among_ns"] = double(nanos[1]) / steps;
 }
 
-// The least a program must do for the same step: blit each changed frame into its place, each
-// from a strip of its own, as each button owns its picture.
+// The least a program must do for the same step: copy each changed frame's rows into its place,
+// each from a strip of its own, as each button owns its picture. Not SDL_BlitSurface: where both
+// sides lie on 16 bytes it copies with streaming stores, which here cost up to 80 times as much
+// into memory fresh from mmap, so the baseline moved with what the allocator had done before.
 void BareSteps(benchmark::State& state, int count, int gap) {
   const auto strip = Bench::MakeStrip(40, 35);
   std::vector<TSurface> sources;
   for (int i = 0; i < count; ++i)
     sources.push_back(strip->Surface().Duplicate());
-  const TSurface targetSurface = TSurface::Create(40 * (40 + gap), 25 * (35 + gap));
-  SDL_Surface* target = targetSurface.Native<SDL_Surface>();
+  TSurface target = TSurface::Create(40 * (40 + gap), 25 * (35 + gap));
   int frame = 4;
   for (auto _ : state) {
     frame = frame == 9 ? 4 : frame + 1;
     for (int i = 0; i < count; ++i) {
-      SDL_Rect cell{frame * 40, 0, 40, 35};
-      SDL_Rect dest{(i % 40) * (40 + gap), (i / 40) * (35 + gap), 40, 35};
-      SDL_BlitSurface(sources[i].Native<SDL_Surface>(), &cell, target, &dest);
+      const int x = (i % 40) * (40 + gap), y = (i / 40) * (35 + gap);
+      for (int row = 0; row < 35; ++row)
+        std::memcpy(target.Row(y + row) + x, sources[i].Row(row) + frame * 40, 40 * 4);
     }
-    benchmark::DoNotOptimize(target->pixels);
+    benchmark::DoNotOptimize(target.Row(0));
   }
 }
 
