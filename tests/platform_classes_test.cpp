@@ -324,6 +324,49 @@ TEST(PlatformEvent, EmptyCallablesLeaveTheEventUnassigned) {
   EXPECT_EQ(linked.MethodName(), "") << "a handler assigned in code has no form's name";
 }
 
+// A handler of one word is kept in the event itself, any other on the heap; both must behave alike.
+TEST(PlatformEvent, HandlersKeepTheirStateAndOutliveTheirEvent) {
+  // Mutable, of one word: its count lives in the handler, shared by the copies, so it is not
+  // kept in the event and called on a copy.
+  static int count;
+  count = 0;
+  TNotifyEvent counting = [n = 0](TObject*) mutable { count = ++n; };
+  const TNotifyEvent copy = counting;
+  counting(nullptr);
+  copy(nullptr);
+  EXPECT_EQ(count, 2);
+
+  // One word: the handler destroys the object holding its event while it runs.
+  struct THolder {
+    TNotifyEvent Event;
+  };
+  static int ran;
+  ran = 0;
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "linked from a description" : "set in code");
+    auto* holder = new THolder;
+    const TNotifyEvent selfDestroying = [holder](TObject*) {
+      delete holder;
+      ++ran;
+    };
+    if (linked)
+      holder->Event.Link("Gone", selfDestroying);
+    else
+      holder->Event = selfDestroying;
+    holder->Event(nullptr);
+  }
+  EXPECT_EQ(ran, 2);
+
+  // Copies call the same handler; emptying one leaves the others.
+  int hits = 0;
+  TNotifyEvent first = [&hits](TObject*) { ++hits; };
+  TNotifyEvent second = first;
+  first = nullptr;
+  EXPECT_FALSE(first);
+  second(nullptr);
+  EXPECT_EQ(hits, 1);
+}
+
 // ---- Run-time helpers ----
 
 class PlatformSysUtils : public HeadlessTest {};
