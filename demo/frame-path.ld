@@ -16,7 +16,6 @@ SECTIONS {
     *(.text._ZN2bc9TImageAni5PaintEv)
     *(.text._ZN2bc9TImageAni8SetFrameEi)
     *(.text._ZN2bc9TImageAni9TimerTickEPNS_7TObjectE)
-    *(.text._ZNSt17_Function_handlerIFvPN2bc7TObjectEEZNS0_9TImageAni10StartTimerEiEUlS2_E_E9_M_invokeERKSt9_Any_dataOS2_)
     *(.text._ZN2bc9TPanelBmp7WMPaintERNS_8TSurfaceENS_6TPointERKNS_5TRectE)
     *(.text._ZN2bc14TComponentLink6AttachEPNS_10TComponentE)
     *(.text._ZN2bc14TComponentLink6DetachEv)
@@ -79,5 +78,6 @@ SECTIONS {
     *(.text._ZZN2bc11TSdlBackend7PresentERNS_11TCustomFormERKSt6vectorINS_5TRectESaIS4_EEENKUlRKS4_E_clESA_)
     *(.text._ZNK2bc8TSurface10CopyRowsToERS0_RKNS_5TRectE)
     *(.text._ZN2bc7TCanvas7ChangedEv)
+    *(.text._ZN2bc6TEventIJPNS_7TObjectEEE10CallInlineIZNS_9TImageAni10StartTimerEiEUlS2_E_EEvPSt4byteS2_)
   }
 } INSERT BEFORE .text;
