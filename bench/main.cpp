@@ -229,8 +229,9 @@ void PrintTable(const TCollector& c) {
   };
   // What a row takes off a time: nothing when it names no benchmark, NaN when that did not run.
   const auto nanosOf = [&](const std::string& name) {
-    const TResult* r = name.empty() ? nullptr : find(name);
-    return name.empty() ? 0.0 : r ? r->Nanos : NAN;
+    if (name.empty()) return 0.0;
+    const TResult* r = find(name);
+    return r ? r->Nanos : NAN;
   };
   for (const TRow& row : kRows) {
     const TResult* figure = find(row.Figure);
