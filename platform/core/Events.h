@@ -95,9 +95,9 @@ class TEvent {
   // mutable one keeps its state between calls, so it is shared like any other.
   template <class F>
   static constexpr bool FitsInline() {
+    // Trivially copyable implies a trivial destructor: nothing is left to run when it goes.
     return sizeof(F) <= sizeof(void*) && alignof(F) <= alignof(void*) &&
-           std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F> &&
-           std::is_invocable_v<const F&, Args...>;
+           std::is_trivially_copyable_v<F> && std::is_invocable_v<const F&, Args...>;
   }
   template <class F>
   static void CallInline(std::byte* bytes, Args... args) {
