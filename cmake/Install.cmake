@@ -51,14 +51,15 @@ install(FILES
 
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
 # No public header includes SDL. ATK is the accessibility module's alone, which links it itself;
-# SDL2_image, SDL2_ttf and fontconfig are loaded when needed (their headers only at build time),
-# so only SDL2 is linked.
+# SDL2_image is loaded when needed (its headers only at build time), so SDL2, SDL2_ttf and
+# fontconfig are linked.
+set(BC_PC_DEPENDENCIES "sdl2 SDL2_ttf fontconfig")
 if(BUILD_SHARED_LIBS)
-  set(BC_PC_REQUIRES_PRIVATE "sdl2")
+  set(BC_PC_REQUIRES_PRIVATE ${BC_PC_DEPENDENCIES})
   set(BC_PC_REQUIRES "")
 else()
   set(BC_PC_REQUIRES_PRIVATE "")
-  set(BC_PC_REQUIRES "sdl2")
+  set(BC_PC_REQUIRES ${BC_PC_DEPENDENCIES})
 endif()
 file(RELATIVE_PATH BC_PC_TO_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
 string(REGEX REPLACE "/$" "" BC_PC_TO_PREFIX ${BC_PC_TO_PREFIX})

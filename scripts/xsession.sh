@@ -100,9 +100,6 @@ x_test_begin() {
   X_TEST_WORK=$1
   rm -rf "$X_TEST_WORK"
   mkdir -p "$X_TEST_WORK"
-  # What the program keeps (font files, texts) goes to the test's own folder: a test run never
-  # rewrites the user's, which the user's next start would then find without its texts.
-  export XDG_CACHE_HOME="$X_TEST_WORK/cache"
   trap x_session_stop EXIT
   trap "exit 1" INT TERM
 }

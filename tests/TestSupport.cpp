@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 void HeadlessTest::SetUp() {
   // A test sets the scale it runs at; a BC_SCALE of the shell running the tests is not one.
@@ -82,24 +81,6 @@ void WriteFile(const std::string& path, const TBinary& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string UseNewCacheFolder(const std::string& prefix) {
-  std::string folder = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (!mkdtemp(folder.data())) return {};
-  setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-  return folder;
-}
-
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::string StoredValue(TComponent& c, const std::string& name) {

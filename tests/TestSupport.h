@@ -45,12 +45,6 @@ std::unique_ptr<TPicture> MakeStripPicture(int frameWidth, int height,
                                            const std::vector<TColor>& colors,
                                            const std::vector<TColor>& corners = {});
 void WriteFile(const std::string& path, const TBinary& bytes);
-// A new folder under the temporary directory, made this process's cache folder (XDG_CACHE_HOME);
-// empty when it cannot be made.
-std::string UseNewCacheFolder(const std::string& prefix);
-// A file's whole content as text (empty when it cannot be read), and a file made of text.
-std::string ReadText(const std::string& file);
-void WriteText(const std::string& file, const std::string& text);
 // Little-endian fields of files made byte by byte: appended, or written at an offset (growing
 // the bytes when they are shorter).
 void Put16(TBinary& b, uint32_t v);

@@ -1,8 +1,7 @@
 #pragma once
 // Text: a family name is resolved by fontconfig to a font file, opened with SDL2_ttf at a pixel
-// height. What SDL2_ttf answers (heights, widths, rendered texts) is kept in the user's cache
-// folder (TextCache) and SDL2_ttf loaded only when the kept answers do not hold the question.
-// When no font can be had at all, text is not drawn and one message goes to stderr.
+// height; both are asked once per family and style (and size) in a run. When no font can be had
+// at all, text is not drawn and one message goes to stderr.
 
 #include <string>
 
@@ -29,9 +28,6 @@ TTextExtent Measure(const std::string& family, int height, TFontStyles style,
 // Draws text with its top-left at (x, y) on target, clipped to clip (surface coordinates).
 void Draw(TSurface& target, const TRect& clip, int x, int y, const std::string& family, int height,
           TFontStyles style, TColor color, const std::string& text);
-
-// Writes what SDL2_ttf answered this run to the cache folder now; done at exit anyway.
-void KeepTexts();
 
 }  // namespace Fonts
 

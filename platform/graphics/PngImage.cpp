@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <BitmapControls/ChildOutput.h>
@@ -74,21 +75,21 @@ struct TImageLibrary {
 
 // Null when the library or one of its functions is missing; the reason is reported once.
 const TImageLibrary* ImageLibrary() {
-  static const TImageLibrary* const library = []() -> const TImageLibrary* {
-    static TImageLibrary l;
+  static const std::optional<TImageLibrary> library = []() -> std::optional<TImageLibrary> {
     const TLoadedLibrary object(BC_SDL2_IMAGE_LIBRARY);
-    const auto find = [&](auto& function, const char* name) { return object.Find(function, name); };
-    if (find(l.LoadPNG, "IMG_LoadPNG_RW") && find(l.LoadJPG, "IMG_LoadJPG_RW") &&
-        find(l.LoadWEBP, "IMG_LoadWEBP_RW") && find(l.LoadGIF, "IMG_LoadGIF_RW") &&
-        find(l.LoadTGA, "IMG_LoadTGA_RW") && find(l.LoadQOI, "IMG_LoadQOI_RW") &&
-        find(l.SavePNG, "IMG_SavePNG_RW") && find(l.LoadAnimation, "IMG_LoadAnimation_RW") &&
-        find(l.FreeAnimation, "IMG_FreeAnimation"))
-      return &l;
+    TImageLibrary l;
+    if (object.Find(l.LoadPNG, "IMG_LoadPNG_RW") && object.Find(l.LoadJPG, "IMG_LoadJPG_RW") &&
+        object.Find(l.LoadWEBP, "IMG_LoadWEBP_RW") && object.Find(l.LoadGIF, "IMG_LoadGIF_RW") &&
+        object.Find(l.LoadTGA, "IMG_LoadTGA_RW") && object.Find(l.LoadQOI, "IMG_LoadQOI_RW") &&
+        object.Find(l.SavePNG, "IMG_SavePNG_RW") &&
+        object.Find(l.LoadAnimation, "IMG_LoadAnimation_RW") &&
+        object.Find(l.FreeAnimation, "IMG_FreeAnimation"))
+      return l;
     std::fprintf(stderr, "pictures other than bitmaps disabled: %s: %s\n", BC_SDL2_IMAGE_LIBRARY,
                  SDL_GetError());
-    return nullptr;
+    return std::nullopt;
   }();
-  return library;
+  return library ? &*library : nullptr;
 }
 
 TLoader LoaderOf(TImageFormat format) {

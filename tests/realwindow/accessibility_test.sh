@@ -59,8 +59,6 @@ fail() {
 x_session_start_x "$work" || fail "no virtual X server"
 export DBUS_SESSION_BUS_ADDRESS=$session_bus
 export XDG_RUNTIME_DIR=$work/runtime
-# What the program keeps goes to the test's folder, not the user's.
-export XDG_CACHE_HOME=$work/cache
 "$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
 LAUNCHER_PID=$!
 wait_until 30 sh -c 'xprop -root AT_SPI_BUS 2>/dev/null | grep -q "unix:"' ||
