@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/Backend.h>
 #include <BitmapControls/SdlBackend.h>
 #include "DemoAssets.h"
 #include "Unit1.h"

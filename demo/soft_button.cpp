@@ -13,6 +13,7 @@
 #include <string>
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/Backend.h>
 #include <BitmapControls/BtnAni.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/Graphics.h>

@@ -12,6 +12,7 @@
 #include <string>
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/Backend.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/Graphics.h>
 #include <BitmapControls/Image.h>

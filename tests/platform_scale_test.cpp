@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <BitmapControls/DeviceScale.h>
+#include <BitmapControls/FormWindow.h>
 #include <BitmapControls/Label.h>
 #include "TestSupport.h"
 
@@ -99,8 +100,9 @@ TEST_F(FormScale, AChangeOfScaleRedrawsEverythingAndKeepsTheLogicalBounds) {
     EXPECT_EQ(f->BoundsRect(), bounds);
     EXPECT_EQ(f->Surface().Width(), scale.ToDevice(100));
     EXPECT_EQ(f->Surface().Height(), scale.ToDevice(50));
-    EXPECT_EQ(f->DeviceClientBounds(), Bounds(scale.ToDevice(14), scale.ToDevice(43),
-                                              f->Surface().Width(), f->Surface().Height()));
+    EXPECT_EQ(TFormWindow::DeviceClientBounds(*f),
+              Bounds(scale.ToDevice(14), scale.ToDevice(43), f->Surface().Width(),
+                     f->Surface().Height()));
     ASSERT_FALSE(Headless->Presented.empty());
     EXPECT_EQ(Headless->Presented.back(), f->Surface().BoundsRect())
         << "all of it, in device pixels";

@@ -13,9 +13,10 @@
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/EventLoop.h>
+#include <BitmapControls/FormWindow.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/HeadlessBackend.h>
-#include <BitmapControls/SdlBackend.h>
+#include <BitmapControls/SdlDesktop.h>
 
 using namespace bc;
 
@@ -97,8 +98,8 @@ TEST_F(SdlWindowTest, MemoryThatSdlRemakesUnderTheFormLosesNothing) {
   SDL_SetWindowSize(Window(), 150, 90);
   Form->Surface().Fill(Rect(0, 0, 10, 10), clLime);
   Form->InvalidateRect(Rect(100, 60, 120, 80));
-  TCustomForm::PaintAllPending();
-  TCustomForm::PresentAll();
+  TFormWindow::PaintAllPending();
+  TFormWindow::PresentAll();
   // The corner drawn outside a paint stays in the form's pixels, and what was presented shows.
   EXPECT_FALSE(Form->Surface().LiesIn(WindowSurface()->pixels));
   EXPECT_EQ(Form->Surface().Pixel(5, 5), clLime);

@@ -11,7 +11,6 @@
 #include <BitmapControls/Application.h>
 #include <BitmapControls/Bitmap.h>
 #include <BitmapControls/BtnAni.h>
-#include <BitmapControls/EventLoop.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/HeadlessBackend.h>
 #include <BitmapControls/Label.h>
@@ -121,7 +120,7 @@ int RunHeadless() {
   THeadlessBackend& headless = InstallHeadlessBackend();
   Application->CreateForm(HelloForm);
   HelloForm->Show();
-  EventLoop().ProcessMessages();
+  Application->ProcessMessages();
   const int x = HelloForm->Button1->Left() + kFrameWidth / 2;
   const int y = HelloForm->Button1->Top() + kFrameHeight / 2;
   headless.MouseMove(*HelloForm, x, y);

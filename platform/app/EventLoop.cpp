@@ -3,6 +3,7 @@
 #include <BitmapControls/Application.h>
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/ExtCtrls.h>
+#include <BitmapControls/FormWindow.h>
 
 namespace bc {
 
@@ -119,11 +120,11 @@ bool TEventLoop::ProcessOnce() {
   did = Backend().DeliverInput() || did;
   did = FireDueTimers() || did;
   if (did) return true;
-  const bool painted = TCustomForm::PaintAllPending();
-  TCustomForm::PresentAll();
+  const bool painted = TFormWindow::PaintAllPending();
+  TFormWindow::PresentAll();
   if (OnIdle) OnIdle();
   // Idle processing may have asked for more (a highlight that starts on the pointer's entry).
-  return painted || !FPosted.empty() || TCustomForm::AnyPending();
+  return painted || !FPosted.empty() || TFormWindow::AnyPending();
 }
 
 void TEventLoop::ProcessMessages() {

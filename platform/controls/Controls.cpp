@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <BitmapControls/ControlHost.h>
+#include <BitmapControls/FormWindow.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/Scratch.h>
 
@@ -230,7 +231,7 @@ TCanvas* TGraphicControl::Canvas() {
         const TPoint o = p->FormOrigin();
         clip = clip.Intersection(Bounds(o.X, o.Y, p->Width(), p->Height()));
       }
-      form->MarkPresented(clip);
+      TFormWindow::MarkPresented(*form, clip);
     }
     FCanvas.Bind(surface, origin, clip);
   }

@@ -79,13 +79,6 @@ class TCustomForm : public TWinControl {
   bool Resizable() const { return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin; }
   const TSizeConstraints& Constraints() const { return FConstraints; }
   void SetConstraints(const TSizeConstraints& value);
-  // What the user did to the form's window, reported by the backend: it was resized to a new
-  // client size, its client area moved to a new place on the screen, or it was closed. An error
-  // of a handler goes to the application.
-  // Sizes and places are the window's, in device pixels.
-  void WindowResized(int clientWidth, int clientHeight);
-  void WindowMoved(int clientLeft, int clientTop);
-  void WindowClosed();
 
   // Device pixels per logical pixel. Everything of the form, its controls and its input stays
   // logical; its surface and window are device pixels, and the form maps between the two here
@@ -96,10 +89,6 @@ class TCustomForm : public TWinControl {
   double Scale() const { return FScale.Factor(); }
   void SetScale(double value);
   const TDeviceScale& DeviceScale() const { return FScale; }
-  // From the backend: the display under the form's window has this scale.
-  void DisplayScaleChanged(double value);
-  // Where the window's client area lies on the screen and its size, in device pixels.
-  TRect DeviceClientBounds() const;
   void SetVisible(bool value) override;
   TFont Font;
 
@@ -125,26 +114,12 @@ class TCustomForm : public TWinControl {
   void Invalidate() override { InvalidateRect(ClientRect()); }
   void InvalidateRect(const TRect& r);
   void Update();
-  void MarkPresented(const TRect& r);
   bool PaintPending() const { return !FDirty.Empty(); }
   // The client area's pixels; empty while the client area is.
   TSurface& Surface() { return FSurface; }
   const TSurface& Surface() const { return FSurface; }
-  // The backend may let the pixels lie in the window's own memory, rows pitch bytes apart, so
-  // that presenting copies nothing: they move there (false when they cannot), and move back to
-  // memory of the form's own before that memory goes. Back is a new paint of the whole client
-  // area when memory is short.
-  bool PlaceSurfaceIn(std::span<std::byte> storage, int pitch);
-  void TakeSurfaceBack(const void* storage);
-  static bool PaintAllPending();
-  static void PresentAll();
-  static bool AnyPending();
   static const std::vector<TCustomForm*>& AllForms();
 
-  // Input from the backend; the mouse in the window's device pixels (the form hands it on in
-  // logical client coordinates), the keys for the focused control.
-  void MouseInput(const TMouseInput& input);
-  void KeyInput(const TKeyInput& input);
   // The form's own key handling: the events OnKeyDown, OnKeyUp and OnKeyPress.
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyUp(uint16_t& key, TShiftState shift) override;
@@ -185,6 +160,22 @@ class TCustomForm : public TWinControl {
   virtual void ScaleChanged() {}
 
  private:
+  // What only the backends and the loop call, through TFormWindow.
+  friend class TFormWindow;
+  void WindowResized(int clientWidth, int clientHeight);
+  void WindowMoved(int clientLeft, int clientTop);
+  void WindowClosed();
+  void DisplayScaleChanged(double value);
+  TRect DeviceClientBounds() const;
+  void MarkPresented(const TRect& r);
+  bool PlaceSurfaceIn(std::span<std::byte> storage, int pitch);
+  void TakeSurfaceBack(const void* storage);
+  static bool PaintAllPending();
+  static void PresentAll();
+  static bool AnyPending();
+  void MouseInput(const TMouseInput& input);
+  void KeyInput(const TKeyInput& input);
+
   // Runs OnCreate after the description was read.
   void Created();
   void ResizeSurface();

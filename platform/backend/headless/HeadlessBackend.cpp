@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <BitmapControls/EventLoop.h>
+#include <BitmapControls/FormWindow.h>
 #include <BitmapControls/HintWindow.h>
 
 namespace bc {
@@ -89,23 +90,23 @@ bool THeadlessBackend::DeliverInput() {
     case ikMouse: {
       TMouseInput mouse = in.Mouse;
       mouse.Pos = scale.PixelToDevice(mouse.Pos);
-      in.Form->MouseInput(mouse);
+      TFormWindow::MouseInput(*in.Form, mouse);
       break;
     }
     case ikKey:
-      in.Form->KeyInput(in.Key);
+      TFormWindow::KeyInput(*in.Form, in.Key);
       break;
     case ikResize:
-      in.Form->WindowResized(scale.ToDevice(in.Value.X), scale.ToDevice(in.Value.Y));
+      TFormWindow::WindowResized(*in.Form, scale.ToDevice(in.Value.X), scale.ToDevice(in.Value.Y));
       break;
     case ikMove:
-      in.Form->WindowMoved(scale.ToDevice(in.Value.X), scale.ToDevice(in.Value.Y));
+      TFormWindow::WindowMoved(*in.Form, scale.ToDevice(in.Value.X), scale.ToDevice(in.Value.Y));
       break;
     case ikDisplay:
-      in.Form->DisplayScaleChanged(Scale);
+      TFormWindow::DisplayScaleChanged(*in.Form, Scale);
       break;
     case ikClose:
-      in.Form->WindowClosed();
+      TFormWindow::WindowClosed(*in.Form);
       break;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <BitmapControls/AtkBridge.h>
 // Before the X headers, whose macros (None, KeyPress, ...) would spoil names of ours.
 #include <BitmapControls/Application.h>
+#include <BitmapControls/FormWindow.h>
 #include <BitmapControls/Forms.h>
 
 #include <SDL.h>
@@ -224,7 +225,7 @@ TRect TAtkBridge::ScreenExtents(const TControl& control) const {
 TPoint TAtkBridge::WindowOrigin(const TControl& control) const {
   const TCustomForm* form = GetParentForm(&control);
   if (!form) return {0, 0};
-  const TRect client = form->DeviceClientBounds();
+  const TRect client = TFormWindow::DeviceClientBounds(*form);
   return {client.Left, client.Top};
 }
 

@@ -2,7 +2,7 @@
 // name. SDL has no call for either, so they are set through the X library SDL has loaded; the
 // X headers stay in this file.
 
-#include <BitmapControls/SdlBackend.h>
+#include <BitmapControls/SdlDesktop.h>
 // Before the X headers, whose macros (KeyPress, None, ...) would spoil names of ours.
 #include <BitmapControls/Application.h>
 

@@ -3,7 +3,7 @@
 // through the X library SDL has loaded. Without it, the display's own density. The X headers stay
 // in this file.
 
-#include <BitmapControls/SdlBackend.h>
+#include <BitmapControls/SdlDesktop.h>
 // Before the X headers, whose macros (KeyPress, None, ...) would spoil names of ours.
 #include <BitmapControls/Forms.h>
 

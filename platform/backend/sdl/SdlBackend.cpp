@@ -1,4 +1,4 @@
-#include <BitmapControls/SdlBackend.h>
+#include <BitmapControls/SdlDesktop.h>
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/FormWindow.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/HintWindow.h>
 #include <BitmapControls/Scratch.h>
@@ -115,7 +116,7 @@ char ControlCharOf(uint16_t key) {
 // Where the window's client area goes on screen, in device pixels: the form's bounds are outer
 // bounds.
 TRect ClientBoundsOf(const TCustomForm& form) {
-  const TRect b = form.DeviceClientBounds();
+  const TRect b = TFormWindow::DeviceClientBounds(form);
   return Bounds(b.Left, b.Top, std::max(b.Width(), 1), std::max(b.Height(), 1));
 }
 
@@ -245,7 +246,8 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       TCustomForm* form = FormOfWindow(event.motion.windowID);
       if (!form) return false;
       const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(event.motion.state);
-      form->MouseInput({maMove, mbLeft, shift, TPoint{event.motion.x, event.motion.y}});
+      TFormWindow::MouseInput(*form,
+                              {maMove, mbLeft, shift, TPoint{event.motion.x, event.motion.y}});
       return true;
     }
 
@@ -263,7 +265,7 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       // No ssDouble from SDL's click count: the loop decides what a double click is (which
       // control, which button, how fast), the same for every backend.
       const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(FButtons);
-      form->MouseInput({down ? maDown : maUp, *button, shift, TPoint{b.x, b.y}});
+      TFormWindow::MouseInput(*form, {down ? maDown : maUp, *button, shift, TPoint{b.x, b.y}});
       return true;
     }
 
@@ -274,11 +276,11 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       if (!form || !key) return false;
       const bool down = event.type == SDL_KEYDOWN;
       const TShiftState shift = ModifierState(event.key.keysym.mod) + ButtonState(FButtons);
-      form->KeyInput({down ? kaDown : kaUp, *key, shift, 0, event.key.repeat != 0});
+      TFormWindow::KeyInput(*form, {down ? kaDown : kaUp, *key, shift, 0, event.key.repeat != 0});
       // The form may be gone after its handlers: look it up again.
       if (const char ch = down ? ControlCharOf(*key) : 0;
           ch && (form = FormOfWindow(event.key.windowID)))
-        form->KeyInput({kaChar, 0, shift, ch, false});
+        TFormWindow::KeyInput(*form, {kaChar, 0, shift, ch, false});
       return true;
     }
 
@@ -289,7 +291,7 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       // Characters outside ASCII have no place in a one-byte key press.
       for (const char* p = event.text.text; *p && form; ++p) {
         if (static_cast<unsigned char>(*p) >= 0x80) continue;
-        form->KeyInput({kaChar, 0, shift, *p, false});
+        TFormWindow::KeyInput(*form, {kaChar, 0, shift, *p, false});
         form = FormOfWindow(event.text.windowID);
       }
       return true;
@@ -304,25 +306,25 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       if (!form) return false;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          form->WindowClosed();
+          TFormWindow::WindowClosed(*form);
           return true;
         case SDL_WINDOWEVENT_MOVED: {
           // Noted first, so that the form's new bounds ask for no move back.
           TRect& b = WindowEntry(*form)->Bounds;
           b = Bounds(event.window.data1, event.window.data2, b.Width(), b.Height());
-          form->WindowMoved(event.window.data1, event.window.data2);
+          TFormWindow::WindowMoved(*form, event.window.data1, event.window.data2);
           return true;
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           TRect& b = WindowEntry(*form)->Bounds;
           b = Bounds(b.Left, b.Top, event.window.data1, event.window.data2);
-          form->WindowResized(event.window.data1, event.window.data2);
+          TFormWindow::WindowResized(*form, event.window.data1, event.window.data2);
           // The form's surface has the new size now, painted at the next round.
           if ((form = FormOfWindow(event.window.windowID))) PresentWhole(*form);
           return true;
         }
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          form->DisplayScaleChanged(DisplayScale(*form));
+          TFormWindow::DisplayScaleChanged(*form, DisplayScale(*form));
           return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           form->Activate();
@@ -342,7 +344,7 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
           // While a button is held SDL keeps the pointer on the window and its moves outside
           // arrive as moves with outside coordinates.
           if (FButtons != 0) return false;
-          form->MouseInput({maLeave, mbLeft, {}, {}});
+          TFormWindow::MouseInput(*form, {maLeave, mbLeft, {}, {}});
           return true;
         default:
           return false;
@@ -483,7 +485,7 @@ bool CopyRows(const TSurface& source, SDL_Surface* target, SDL_Rect& r) {
 }  // namespace
 
 void TSdlBackend::TakeBackPixels(TCustomForm& form, TWindow& w) {
-  if (w.Placed) form.TakeSurfaceBack(w.Placed);
+  if (w.Placed) TFormWindow::TakeSurfaceBack(form, w.Placed);
   w.Placed = nullptr;
 }
 
@@ -520,7 +522,7 @@ void TSdlBackend::PresentAfresh(TCustomForm& form, TWindow& w, std::span<const S
   if (rows && target->w == form.Surface().Width() && target->h == form.Surface().Height()) {
     const std::span<std::byte> memory{static_cast<std::byte*>(target->pixels),
                                       static_cast<size_t>(target->pitch) * target->h};
-    if (form.PlaceSurfaceIn(memory, target->pitch)) {
+    if (TFormWindow::PlaceSurfaceIn(form, memory, target->pitch)) {
       w.Placed = target->pixels;
       SDL_UpdateWindowSurfaceRects(w.Window, shown.data(), static_cast<int>(shown.size()));
       return;
