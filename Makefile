@@ -29,8 +29,10 @@ help: ## this list
 deps: ## install the Debian packages that are missing
 	@scripts/install-deps
 
+# The normal build is the optimised one that users and the README's package instructions get, so
+# `make test` fails where their build would.
 build: deps ## the normal build, into build/
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE) > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CONFIGURE) > /dev/null
 	@set -o pipefail; cmake --build $(BUILD) -j$(JOBS) | $(BUILD_LINES)
 
 build-asan: deps ## the build with AddressSanitizer and UndefinedBehaviorSanitizer, into build-asan/
