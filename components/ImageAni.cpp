@@ -1,9 +1,6 @@
 #include <BitmapControls/ImageAni.h>
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <span>
 
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/EventLoop.h>
@@ -249,14 +246,14 @@ namespace {
 
 // ExtractFrame from one drawing of the source picture, its bitmap or a variant's, into copy.
 void ExtractPart(TBitmap& copy, const TRect& DestRect, TBitmap* from, bool transparent,
-                 const TRect& SourceRect, std::span<std::byte> storage = {}) {
+                 const TRect& SourceRect) {
   // A frame of the strip at the copy's origin, as painting asks: copied straight in, with no
   // fill the copy would overwrite.
   const bool straight = DestRect.Left == 0 && DestRect.Top == 0 &&
                         DestRect.Width() == SourceRect.Width() &&
                         DestRect.Height() == SourceRect.Height() &&
                         Rect(0, 0, from->Width(), from->Height()).Contains(SourceRect);
-  if (!straight || !copy.CopyFrom(*from, SourceRect, storage)) {
+  if (!straight || !copy.CopyFrom(*from, SourceRect)) {
     copy.SetSize(DestRect.Right - DestRect.Left, DestRect.Bottom - DestRect.Top);
     copy.Canvas()->CopyRect(DestRect, *from->Canvas(), SourceRect);
   }
@@ -338,12 +335,10 @@ void TImageAni::Paint() {
   if (FStretch || FTransparent) {
     // A fresh copy of the part at every paint, freed also when drawing fails: no frame copy
     // outlives its paint. A bitmap of its own, without a picture around it, whose events
-    // nobody would hear. The pixels of a frame up to 64 x 64 lie on the stack, declared first
-    // so that they outlive the bitmap: the paint then costs no allocation.
-    alignas(16) std::array<std::byte, 64 * 64 * 4> pixels;
+    // nobody would hear.
     TBitmap frame;
     ExtractPart(frame, Rect(0, 0, from.Width(), from.Height()), drawn,
-                FPicture->Graphic()->Transparent(), from, pixels);
+                FPicture->Graphic()->Transparent(), from);
     canvas->StretchDraw(FStretch ? stretched() : part, &frame);
   } else {
     if (drawn->HasAlpha())
