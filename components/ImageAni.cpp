@@ -5,16 +5,13 @@
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/Forms.h>
-#include <BitmapControls/Image.h>
 #include <BitmapControls/PictureFile.h>
 #include <BitmapControls/ScopedValue.h>
 
 namespace bc {
 
-TImageAni::TImageAni(TComponent* AOwner) : TGraphicControl(AOwner) {
+TImageAni::TImageAni(TComponent* AOwner) : TPictureControl(AOwner) {
   // Only fields and the size are set: construction raises no event and starts no timer.
-  FPicture = std::make_unique<TPicture>();
-  FPicture->OnChange = [this](TObject* Sender) { PictureChanged(Sender); };
   FPicture->OnProgress = [this](TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
                                 bool RedrawNow, const TRect& R, const std::string& Msg) {
     Progress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
@@ -25,9 +22,9 @@ TImageAni::TImageAni(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetControlStyle({csCaptureMouse, csOpaque, csDoubleClicks, csReplicatable});
 }
 
+// The picture goes after the timer, with TPictureControl.
 TImageAni::~TImageAni() {
   StopTimer();
-  FPicture.reset();
 }
 
 void TImageAni::DescribeAccessible(TAccessible& info) const {
@@ -161,16 +158,13 @@ void TImageAni::CycleDone() {
 void TImageAni::PictureChanged(TObject*) {
   // OnResize and the palette's repaint may destroy this image.
   const TComponentRef self(this);
-  if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
-    SetBounds(Left(), Top(), Strip().FrameWidth(), Strip().FrameHeight());
+  AutoSizeTo(Strip().FrameWidth(), Strip().FrameHeight());
   if (!self) return;
   if (TGraphic* G = FPicture->Graphic()) {
-    // Changing the flag is itself a picture change: this runs again inside, finds the flag
-    // equal and runs to its end before this run goes on.
-    if (!dynamic_cast<THeldGraphic*>(G)) G->SetTransparent(FTransparent);
+    // The inner run of PictureChanged goes to its end before this one goes on.
+    HandOnTransparent(*G);
     if (!self) return;
-    SetOpaque(!G->Transparent() && !G->HasAlpha() &&
-              (FStretch || (G->Width() >= Width() && G->Height() >= Height())));
+    SetOpaque(Covers(*G));
     if (DoPaletteChange() && self && FDrawing) Update();
     if (!self) return;
   } else {
@@ -208,24 +202,6 @@ void TImageAni::SetFileName(const std::string& Value) {
 void TImageAni::SetAutoSize(bool Value) {
   FAutoSize = Value;
   if (Value) FStretch = false;
-  PictureChanged(this);
-}
-
-void TImageAni::SetStretch(bool Value) {
-  if (Value == FStretch) return;
-  FStretch = Value;
-  PictureChanged(this);
-}
-
-void TImageAni::SetCenter(bool Value) {
-  if (Value == FCenter) return;
-  FCenter = Value;
-  PictureChanged(this);
-}
-
-void TImageAni::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
   PictureChanged(this);
 }
 
@@ -279,7 +255,7 @@ void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
 }
 
 TRect TImageAni::DestRect() const {
-  return ImageDestRect(*this, Strip().FrameWidth(), Strip().FrameHeight(), FStretch, FCenter);
+  return DestRectFor(Strip().FrameWidth(), Strip().FrameHeight());
 }
 
 void TImageAni::Paint() {
