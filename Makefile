@@ -20,7 +20,7 @@ BUILD_LINES := sed -u -e '/^Consolidate compiler generated/d' -e '/^Scanning dep
   -e '/Built target /d'
 SUMMARY := $(BUILD)/test-summary.txt
 
-.PHONY: help deps build build-asan build-fuzz test fuzz demo bench frame-path memcheck soak install clean
+.PHONY: help deps build build-asan build-fuzz test fuzz demo bench memcheck soak install clean
 
 help: ## this list
 	@sed -n 's/^\([a-z-]*\):.*## \(.*\)/\1\t\2/p' $(firstword $(MAKEFILE_LIST)) | \
@@ -65,9 +65,6 @@ demo: build ## build and start the demonstration (toured under Xvfb when there i
 bench: build ## the benchmarks, then the desktop program's costs under Xvfb: one table
 	@$(BUILD)/bench/bench_controls
 	@bench/desktop-costs --rows $(BUILD)
-
-frame-path: build ## lay out an animation frame's code together again: rewrites demo/frame-path.ld
-	@bench/frame-path $(BUILD)
 
 memcheck: build ## the demonstration's headless tour under valgrind: no error, nothing lost
 	@cd $(BUILD)/tests && valgrind --tool=memcheck --leak-check=full \

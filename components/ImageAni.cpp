@@ -1,23 +1,17 @@
 #include <BitmapControls/ImageAni.h>
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <span>
 
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/Forms.h>
-#include <BitmapControls/Image.h>
 #include <BitmapControls/PictureFile.h>
 #include <BitmapControls/ScopedValue.h>
 
 namespace bc {
 
-TImageAni::TImageAni(TComponent* AOwner) : TGraphicControl(AOwner) {
+TImageAni::TImageAni(TComponent* AOwner) : TPictureControl(AOwner) {
   // Only fields and the size are set: construction raises no event and starts no timer.
-  FPicture = std::make_unique<TPicture>();
-  FPicture->OnChange = [this](TObject* Sender) { PictureChanged(Sender); };
   FPicture->OnProgress = [this](TObject* Sender, TProgressStage Stage, uint8_t PercentDone,
                                 bool RedrawNow, const TRect& R, const std::string& Msg) {
     Progress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
@@ -28,9 +22,9 @@ TImageAni::TImageAni(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetControlStyle({csCaptureMouse, csOpaque, csDoubleClicks, csReplicatable});
 }
 
+// The picture goes after the timer, with TPictureControl.
 TImageAni::~TImageAni() {
   StopTimer();
-  FPicture.reset();
 }
 
 void TImageAni::DescribeAccessible(TAccessible& info) const {
@@ -164,16 +158,13 @@ void TImageAni::CycleDone() {
 void TImageAni::PictureChanged(TObject*) {
   // OnResize and the palette's repaint may destroy this image.
   const TComponentRef self(this);
-  if (FAutoSize && FPicture->Width() > 0 && FPicture->Height() > 0)
-    SetBounds(Left(), Top(), Strip().FrameWidth(), Strip().FrameHeight());
+  AutoSizeTo(Strip().FrameWidth(), Strip().FrameHeight());
   if (!self) return;
   if (TGraphic* G = FPicture->Graphic()) {
-    // Changing the flag is itself a picture change: this runs again inside, finds the flag
-    // equal and runs to its end before this run goes on.
-    if (!dynamic_cast<THeldGraphic*>(G)) G->SetTransparent(FTransparent);
+    // The inner run of PictureChanged goes to its end before this one goes on.
+    HandOnTransparent(*G);
     if (!self) return;
-    SetOpaque(!G->Transparent() && !G->HasAlpha() &&
-              (FStretch || (G->Width() >= Width() && G->Height() >= Height())));
+    SetOpaque(Covers(*G));
     if (DoPaletteChange() && self && FDrawing) Update();
     if (!self) return;
   } else {
@@ -214,24 +205,6 @@ void TImageAni::SetAutoSize(bool Value) {
   PictureChanged(this);
 }
 
-void TImageAni::SetStretch(bool Value) {
-  if (Value == FStretch) return;
-  FStretch = Value;
-  PictureChanged(this);
-}
-
-void TImageAni::SetCenter(bool Value) {
-  if (Value == FCenter) return;
-  FCenter = Value;
-  PictureChanged(this);
-}
-
-void TImageAni::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
-  PictureChanged(this);
-}
-
 TColor TImageAni::TransparentColor() const {
   if (!FTransparent) return clNone;
   TBitmap* bitmap = FPicture->Bitmap();
@@ -249,14 +222,14 @@ namespace {
 
 // ExtractFrame from one drawing of the source picture, its bitmap or a variant's, into copy.
 void ExtractPart(TBitmap& copy, const TRect& DestRect, TBitmap* from, bool transparent,
-                 const TRect& SourceRect, std::span<std::byte> storage = {}) {
+                 const TRect& SourceRect) {
   // A frame of the strip at the copy's origin, as painting asks: copied straight in, with no
   // fill the copy would overwrite.
   const bool straight = DestRect.Left == 0 && DestRect.Top == 0 &&
                         DestRect.Width() == SourceRect.Width() &&
                         DestRect.Height() == SourceRect.Height() &&
                         Rect(0, 0, from->Width(), from->Height()).Contains(SourceRect);
-  if (!straight || !copy.CopyFrom(*from, SourceRect, storage)) {
+  if (!straight || !copy.CopyFrom(*from, SourceRect)) {
     copy.SetSize(DestRect.Right - DestRect.Left, DestRect.Bottom - DestRect.Top);
     copy.Canvas()->CopyRect(DestRect, *from->Canvas(), SourceRect);
   }
@@ -282,7 +255,7 @@ void ExtractFrame(TPicture* Dest, const TRect& DestRect, TPicture* Source,
 }
 
 TRect TImageAni::DestRect() const {
-  return ImageDestRect(*this, Strip().FrameWidth(), Strip().FrameHeight(), FStretch, FCenter);
+  return DestRectFor(Strip().FrameWidth(), Strip().FrameHeight());
 }
 
 void TImageAni::Paint() {
@@ -338,12 +311,10 @@ void TImageAni::Paint() {
   if (FStretch || FTransparent) {
     // A fresh copy of the part at every paint, freed also when drawing fails: no frame copy
     // outlives its paint. A bitmap of its own, without a picture around it, whose events
-    // nobody would hear. The pixels of a frame up to 64 x 64 lie on the stack, declared first
-    // so that they outlive the bitmap: the paint then costs no allocation.
-    alignas(16) std::array<std::byte, 64 * 64 * 4> pixels;
+    // nobody would hear.
     TBitmap frame;
     ExtractPart(frame, Rect(0, 0, from.Width(), from.Height()), drawn,
-                FPicture->Graphic()->Transparent(), from, pixels);
+                FPicture->Graphic()->Transparent(), from);
     canvas->StretchDraw(FStretch ? stretched() : part, &frame);
   } else {
     if (drawn->HasAlpha())

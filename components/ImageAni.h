@@ -5,17 +5,17 @@
 // stretched.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include <BitmapControls/Controls.h>
 #include <BitmapControls/ExtCtrls.h>
 #include <BitmapControls/FilmStrip.h>
 #include <BitmapControls/Graphics.h>
+#include <BitmapControls/PictureControl.h>
 
 namespace bc {
 
-class TImageAni : public TGraphicControl {
+class TImageAni : public TPictureControl {
  public:
   explicit TImageAni(TComponent* AOwner);
   ~TImageAni() override;
@@ -49,21 +49,14 @@ class TImageAni : public TGraphicControl {
   int32_t FramesPerRow() const { return FFramesPerRow; }
   void SetFramesPerRow(int32_t Value);
 
-  // Picture, sizing and painting.
+  // Picture, sizing and painting; Picture, Stretch, Center and Transparent are TPictureControl's.
   const std::string& FileName() const { return FFileName; }
   void SetFileName(const std::string& Value);
-  TPicture* Picture() const { return FPicture.get(); }
   void SetPicture(const TPicture* Value);
-  bool AutoSize() const { return FAutoSize; }
+  // Also clears Stretch; runs PictureChanged even when the value is unchanged.
   void SetAutoSize(bool Value);
-  bool Stretch() const { return FStretch; }
-  void SetStretch(bool Value);
-  bool Center() const { return FCenter; }
-  void SetCenter(bool Value);
   bool IncrementalDisplay() const { return FIncrementalDisplay; }
   void SetIncrementalDisplay(bool Value) { FIncrementalDisplay = Value; }
-  bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool Value);
   TColor TransparentColor() const;
   void SetTransparentColor(TColor Value);
   TProgressEvent OnProgress;
@@ -80,7 +73,7 @@ class TImageAni : public TGraphicControl {
   void StopTimer();
   void TimerTick(TObject* Sender);
   void CycleDone();
-  void PictureChanged(TObject* Sender);
+  void PictureChanged(TObject* Sender) override;
   virtual void Progress(TObject* Sender, TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
                         const TRect& R, const std::string& Msg);
   bool DoPaletteChange();
@@ -97,13 +90,7 @@ class TImageAni : public TGraphicControl {
   bool FLoop = true;
   bool FReverse = false;
   bool FPlay = false;
-  std::unique_ptr<TPicture> FPicture;
-  bool FAutoSize = false;
-  bool FStretch = false;
-  bool FCenter = false;
   bool FIncrementalDisplay = false;
-  bool FTransparent = false;
-  bool FDrawing = false;
   int32_t FFramesPerRow = 0;
 
   // Where the frames lie in the picture as it is now.

@@ -221,8 +221,6 @@ TEST_F(ImageAniPaint, PaintWhileDrawingReturnsAtOnce) {
 // The frame copy's pixels refused once: the copy is made the other way, filled and drawn into, and
 // shows the same; refused always: the paint fails, puts FDrawing back and leaves the form as it
 // was, and the next paint draws. The sanitizer build sees that no copy is left behind either way.
-// A frame of up to 64 x 64 is copied into the paint's own storage and cannot be refused; a larger
-// one asks SDL for its pixels.
 TEST_F(ImageAniPaint, AFrameCopyRefusedItsPixelsDrawsTheSameOrFailsThePaintCleanly) {
   const struct {
     const char* name;
@@ -233,9 +231,7 @@ TEST_F(ImageAniPaint, AFrameCopyRefusedItsPixelsDrawsTheSameOrFailsThePaintClean
   } cases[] = {{"transparent, refused once", 70, false, 1, true},
                {"stretched, refused once", 70, true, 1, true},
                {"transparent, refused always", 70, false, TSdlRefusal::kAlways, false},
-               {"stretched, refused always", 70, true, TSdlRefusal::kAlways, false},
-               {"transparent, small frame, refused always", 10, false, TSdlRefusal::kAlways, true},
-               {"stretched, small frame, refused always", 10, true, TSdlRefusal::kAlways, true}};
+               {"stretched, refused always", 70, true, TSdlRefusal::kAlways, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Frame 1 is lime with a red bottom-left pixel, left out on the transparent path.

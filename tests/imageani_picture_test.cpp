@@ -312,6 +312,10 @@ TEST_F(ImageAniPicture, OpaqueStyleFollowsThePicture) {
   auto* img = NewImage();
   img->SetCenter(true);
   EXPECT_FALSE(img->ControlStyle().Contains(csOpaque)) << "no graphic";
+  // An empty bitmap is a graphic all the same: stretched, it counts as covering the image.
+  img->Picture()->Bitmap();
+  img->SetStretch(true);
+  EXPECT_TRUE(img->ControlStyle().Contains(csOpaque)) << "empty bitmap, stretched";
 }
 
 // A graphic with a palette, for the palette duties.

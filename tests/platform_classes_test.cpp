@@ -324,10 +324,9 @@ TEST(PlatformEvent, EmptyCallablesLeaveTheEventUnassigned) {
   EXPECT_EQ(linked.MethodName(), "") << "a handler assigned in code has no form's name";
 }
 
-// A handler of one word is kept in the event itself, any other on the heap; both must behave alike.
 TEST(PlatformEvent, HandlersKeepTheirStateAndOutliveTheirEvent) {
-  // Mutable, of one word: its count lives in the handler, shared by the copies, so it is not
-  // kept in the event and called on a copy.
+  // Mutable: its count lives in the handler, shared by the copies, so a call must not run a copy
+  // of it.
   static int count;
   count = 0;
   TNotifyEvent counting = [n = 0](TObject*) mutable { count = ++n; };
@@ -336,7 +335,7 @@ TEST(PlatformEvent, HandlersKeepTheirStateAndOutliveTheirEvent) {
   copy(nullptr);
   EXPECT_EQ(count, 2);
 
-  // One word: the handler destroys the object holding its event while it runs.
+  // The handler destroys the object holding its event while it runs.
   struct THolder {
     TNotifyEvent Event;
   };

@@ -122,6 +122,14 @@ TEST_F(PlatformPanelImage, OpaqueOnlyWhileThePictureCoversTheImage) {
   EXPECT_TRUE(img->ControlStyle().Contains(csOpaque));
 }
 
+// Unlike TImageAni, an image whose picture has no pixels covers nothing, stretched or not.
+TEST_F(PlatformPanelImage, AnEmptyPictureIsNeverOpaque) {
+  auto* img = NewImage();
+  img->Picture()->Bitmap();
+  img->SetStretch(true);
+  EXPECT_FALSE(img->ControlStyle().Contains(csOpaque));
+}
+
 TEST_F(PlatformPanelImage, TheTableListsTheImagesPropertiesAndItsNineEvents) {
   std::vector<std::string> events;
   for (const TPropInfo& p : TImage::ClassProperties())

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <utility>
@@ -170,42 +169,6 @@ TEST(PlatformSurface, NativeThatCannotBeMadeLeavesThePixelsAndIsMadeLater) {
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(NativePixel(n, 2, 1), clRed);
   EXPECT_FALSE(bitmap->SaveToBytes().empty());
-}
-
-// Storage a caller lends holds the pixels that fit, with no allocation even when SDL refuses one,
-// serves SDL's structure made over it, and is its lender's: the surface leaves it as it was (the
-// sanitizer build sees a free of it). Pixels that do not fit come from SDL.
-TEST(PlatformSurface, LentStorageHoldsThePixelsThatFitAndStaysTheLenders) {
-  alignas(16) std::array<std::byte, 3 * 2 * 4> lent{};
-  const auto inLent = [&](const TSurface& s) {
-    const auto* p = reinterpret_cast<const std::byte*>(s.Row(0));
-    return p >= lent.data() && p < lent.data() + lent.size();
-  };
-  {
-    TSdlAllocationWatch watch;
-    watch.SetRefusing(true);
-    TSurface made = TSurface::Unfilled(3, 2, lent);
-    ASSERT_FALSE(made.Empty());
-    EXPECT_TRUE(inLent(made));
-    made.Fill(made.BoundsRect(), clRed);
-    watch.SetRefusing(false);
-    const SDL_Surface* n = made.Native<SDL_Surface>();
-    ASSERT_NE(n, nullptr);
-    EXPECT_EQ(n->pixels, lent.data());
-  }
-  uint32_t last;
-  std::memcpy(&last, lent.data() + lent.size() - 4, 4);
-  EXPECT_EQ(TSurface::UnmapPixel(last), clRed);
-
-  const TSurface source = TSurface::Create(4, 2, clBlue);
-  const TSurface copied = source.Copy(Rect(1, 0, 4, 2), lent);
-  ASSERT_FALSE(copied.Empty());
-  EXPECT_TRUE(inLent(copied));
-  EXPECT_EQ(copied.Pixel(2, 1), clBlue);
-  const TSurface larger = source.Copy(source.BoundsRect(), lent);
-  ASSERT_FALSE(larger.Empty());
-  EXPECT_FALSE(inLent(larger));
-  EXPECT_EQ(larger.Pixel(3, 1), clBlue);
 }
 
 // A copy into memory of another pitch (a window's) keeps every row where that pitch puts it and

@@ -193,8 +193,8 @@ void TBitmap::SetSize(int width, int height) {
   Touched();
 }
 
-bool TBitmap::CopyFrom(const TBitmap& source, const TRect& r, std::span<std::byte> storage) {
-  TSurface copy = source.FSurface.Copy(r, storage);
+bool TBitmap::CopyFrom(const TBitmap& source, const TRect& r) {
+  TSurface copy = source.FSurface.Copy(r);
   if (copy.Empty()) return false;
   Replace(std::move(copy), FMonochrome);
   Touched();

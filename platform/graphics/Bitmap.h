@@ -34,9 +34,8 @@ class TBitmap : public TGraphic {
   void SetHeight(int value) override { SetSize(FWidth, value); }
   void SetSize(int width, int height);
   // Becomes a copy of the part r of source, which must lie inside it: the pixels only, copied
-  // without a fill first, into storage the caller lends where they fit (TSurface::Unfilled);
-  // the transparent settings stay. False when memory is short.
-  bool CopyFrom(const TBitmap& source, const TRect& r, std::span<std::byte> storage = {});
+  // without a fill first; the transparent settings stay. False when memory is short.
+  bool CopyFrom(const TBitmap& source, const TRect& r);
   // Made at the first use: a bitmap that is only copied and drawn, as a paint's fresh frame is,
   // never builds a canvas with its pen, brush and font.
   TCanvas* Canvas() { return FCanvas ? &*FCanvas : MakeCanvas(); }

@@ -71,14 +71,9 @@ void OverRun(const uint32_t* in, uint32_t* out, int n) {
 // Nearest-pixel scaling of the visible part of d, each pixel sampled at its centre against the
 // whole of d, so that a clipped paint gives the same pixels as a full one. Source pixels outside
 // the source surface are not read; their destination pixels stay as they were. With blend, each
-// pixel is laid over the one it lands on by its alpha. Inlined into
-// BlitFrom, its loops compile to code half as fast again. Both scalers start on a cache line:
-// where their loops fell against one moved the same code's speed by a quarter as the code before
-// it grew or shrank.
-[[gnu::noinline, gnu::aligned(64)]] void StretchNearest(const TSurface& src, const TRect& s,
-                                                        TSurface& dst, const TRect& d,
-                                                        const TRect& visible, bool keyed,
-                                                        uint32_t key, bool blend) {
+// pixel is laid over the one it lands on by its alpha.
+void StretchNearest(const TSurface& src, const TRect& s, TSurface& dst, const TRect& d,
+                    const TRect& visible, bool keyed, uint32_t key, bool blend) {
   const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
   const int64_t srcWidth = src.Width(), srcHeight = src.Height();
   const auto* srcPixels = reinterpret_cast<const uint8_t*>(src.Row(0));
@@ -203,10 +198,8 @@ inline TSpan SpanOf(int64_t i, int64_t from, int64_t fromLength, int64_t toLengt
 // holes stays as it was, the others take the colour of the rest. With blend the alpha is
 // honoured: pixels are mixed premultiplied and laid over what is there, so that a clear pixel
 // lends no colour of its own.
-[[gnu::noinline, gnu::aligned(64)]] void StretchSmooth(const TSurface& src, const TRect& s,
-                                                       TSurface& dst, const TRect& d,
-                                                       const TRect& visible, bool keyed,
-                                                       uint32_t key, bool blend) {
+void StretchSmooth(const TSurface& src, const TRect& s, TSurface& dst, const TRect& d,
+                   const TRect& visible, bool keyed, uint32_t key, bool blend) {
   const int64_t sw = s.Width(), sh = s.Height(), dw = d.Width(), dh = d.Height();
   const TRect readable = s.Intersection(src.BoundsRect());
   if (readable.IsEmpty()) return;

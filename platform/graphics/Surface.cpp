@@ -58,14 +58,12 @@ void* TSurface::NativeHandle() const {
   return n;
 }
 
-TSurface TSurface::Unfilled(int w, int h, std::span<std::byte> storage) {
+TSurface TSurface::Unfilled(int w, int h) {
   if (w <= 0 || h <= 0 || w > INT_MAX / 4 / h) return {};
   const int pitch = w * 4;
-  const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(h);
-  const bool lent = bytes <= storage.size();
-  void* pixels = lent ? storage.data() : SDL_malloc(bytes);
+  void* pixels = SDL_malloc(static_cast<size_t>(pitch) * static_cast<size_t>(h));
   if (!pixels) return {};
-  return Over(pixels, w, h, pitch, !lent);
+  return Over(pixels, w, h, pitch, true);
 }
 
 TSurface TSurface::Over(void* pixels, int w, int h, int pitch, bool owns) {
@@ -94,9 +92,9 @@ TSurface TSurface::Duplicate() const {
   return Copy(BoundsRect());
 }
 
-TSurface TSurface::Copy(const TRect& r, std::span<std::byte> storage) const {
+TSurface TSurface::Copy(const TRect& r) const {
   if (Empty() || r.IsEmpty() || !BoundsRect().Contains(r)) return {};
-  TSurface made = Unfilled(r.Width(), r.Height(), storage);
+  TSurface made = Unfilled(r.Width(), r.Height());
   if (!made.Empty()) CopyRowsTo(made, r);
   return made;
 }

@@ -34,16 +34,13 @@ class TSurface {
   // A w x h surface filled with fill; empty when w or h is not positive or memory is short.
   static TSurface Create(int w, int h, TColor fill = clWhite);
   // A w x h surface whose pixels are not set yet, for a maker that writes every one (SDL's own
-  // zeroes them first); empty as Create's. Where they fit, the pixels lie in storage that the
-  // caller lends (a paint's temporary on the stack costs no allocation then) and keeps alive
-  // for as long as the surface.
-  static TSurface Unfilled(int w, int h, std::span<std::byte> storage = {});
+  // zeroes them first); empty as Create's.
+  static TSurface Unfilled(int w, int h);
   // A copy of the pixels; empty when this one is or memory is short.
   TSurface Duplicate() const;
   // A new surface of the pixels of r, which must lie inside this one: copied straight in, with
-  // no fill first, into storage where they fit (as Unfilled's); empty when r is empty or memory
-  // is short.
-  TSurface Copy(const TRect& r, std::span<std::byte> storage = {}) const;
+  // no fill first; empty when r is empty or memory is short.
+  TSurface Copy(const TRect& r) const;
   // A copy of the pixels into storage that the caller lends and keeps alive for as long as the
   // surface, rows pitch bytes apart (a window's own memory); empty when this one is, or when the
   // storage or the pitch is too small for them.

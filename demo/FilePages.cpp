@@ -1,4 +1,4 @@
-#include <BitmapControls/FilePages.h>
+#include "FilePages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -6,8 +6,6 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-
-namespace bc {
 
 namespace {
 
@@ -50,5 +48,3 @@ void ReleaseFilePages(const void* data, size_t size) {
   (void)size;
 #endif
 }
-
-}  // namespace bc

@@ -5,10 +5,6 @@
 
 #include <cstddef>
 
-namespace bc {
-
 // Does nothing unless every whole page of [data, data + size) lies in a read-only mapping of a
 // file; the pages at either end that hold other data too stay.
 void ReleaseFilePages(const void* data, size_t size);
-
-}  // namespace bc

@@ -8,9 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include <BitmapControls/FilePages.h>
-
-using namespace bc;
+#include "FilePages.h"
 
 namespace {
 
