@@ -17,6 +17,10 @@ foreach(target ${BC_LIBRARIES})
 endforeach()
 # Whoever links the library compiles its headers as C++20.
 target_compile_features(platform PUBLIC cxx_std_20)
+# The desktop backend loads its accessibility module by name: a program built against the
+# package finds it in the package's lib/, wherever the package was installed.
+target_link_options(platform_sdl INTERFACE
+  "$<INSTALL_INTERFACE:-Wl,-rpath,$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}>")
 
 install(TARGETS ${BC_LIBRARIES}
   EXPORT BitmapControlsTargets
