@@ -122,6 +122,10 @@ TEST_F(FormTester, AMissingOrMisfitGoldenImageFailsAndLeavesThePictureToLookAt) 
   EXPECT_FALSE(missing);
   EXPECT_NE(missing.Message.find("cannot read the golden image"), std::string::npos);
   EXPECT_NE(missing.Message.find(Path("out/none.actual.bmp")), std::string::npos);
+  // With nothing to compare with, no image of differences is made or named.
+  EXPECT_EQ(missing.DiffPath, "");
+  EXPECT_EQ(missing.Message.find("diff"), std::string::npos) << missing.Message;
+  EXPECT_FALSE(std::filesystem::exists(Path("out/none.diff.bmp")));
   TBitmap saved;
   saved.LoadFromFile(missing.ActualPath);
   EXPECT_EQ(saved.Width(), 60);

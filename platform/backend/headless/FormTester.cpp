@@ -137,10 +137,12 @@ TImageMatch TFormTester::MatchImage(const std::string& goldenPath, int tolerance
 
   TBitmap golden;
   std::string problem;
+  bool haveGolden = true;
   try {
     golden.LoadFromFile(goldenPath);
   } catch (const Exception& e) {
     problem = "cannot read the golden image " + goldenPath + " (" + e.Message() + ")";
+    haveGolden = false;
   }
   const int width = std::min(actual.Width(), golden.Width());
   const int height = std::min(actual.Height(), golden.Height());
@@ -178,15 +180,16 @@ TImageMatch TFormTester::MatchImage(const std::string& goldenPath, int tolerance
   const fs::path dir = outputDir.empty() ? fs::current_path() : fs::path(outputDir);
   const std::string stem = fs::path(goldenPath).stem().string();
   result.ActualPath = (dir / (stem + ".actual.bmp")).string();
-  result.DiffPath = (dir / (stem + ".diff.bmp")).string();
+  // Without a golden image there is nothing to show differences from: only the form's picture.
+  if (haveGolden) result.DiffPath = (dir / (stem + ".diff.bmp")).string();
   std::error_code ignored;
   fs::create_directories(dir, ignored);
   const bool written = WriteBytes(result.ActualPath, actual.SaveToBytes()) &&
-                       WriteBytes(result.DiffPath, diff.SaveToBytes());
-  result.Message = problem + "; " +
-                   (written ? "the form as shown: " + result.ActualPath +
-                                  ", the differences in red: " + result.DiffPath
-                            : "and the images could not be written to " + dir.string());
+                       (result.DiffPath.empty() || WriteBytes(result.DiffPath, diff.SaveToBytes()));
+  std::string where = "the form as shown: " + result.ActualPath;
+  if (!result.DiffPath.empty()) where += ", the differences in red: " + result.DiffPath;
+  result.Message =
+      problem + "; " + (written ? where : "and the images could not be written to " + dir.string());
   return result;
 }
 
