@@ -13,17 +13,20 @@ extract_snippets "$readme" "Using the controls in another CMake project" "$work/
 consumer_build "$work/app" "$work/build"
 programs=("$work/build/app")
 
-pkg_config_line='pkg-config --cflags --libs bitmapcontrols'
-grep -qF -- "$pkg_config_line" "$readme" || fail "the README no longer shows '$pkg_config_line'"
-export PKG_CONFIG_PATH="$BC_PREFIX/lib/pkgconfig"
-datadir=$(pkg-config --variable=datadir bitmapcontrols) || fail "pkg-config finds no bitmapcontrols"
-rpath=()
-[ "$BC_SHARED" = 1 ] && rpath=("-Wl,-rpath,$(pkg-config --variable=libdir bitmapcontrols)")
-# shellcheck disable=SC2086,SC2046
-run "building with pkg-config" "$BC_CXX" -std=c++20 $BC_CXXFLAGS "$work/app/main.cpp" \
-  -o "$work/app-pkg-config" $(pkg-config --cflags --libs bitmapcontrols) "${rpath[@]}" \
-  -DBUTTON_STRIP="\"$datadir/button.bmp\""
-programs+=("$work/app-pkg-config")
+# The README's pkg-config lines, run as written from the folder that holds app/, with the
+# package's prefix and this build's compiler.
+lines=$(awk '/^Without CMake, pkg-config gives the flags/ { inside = 1; next }
+  inside && /^```/ { if (fence) exit; fence = 1; next }
+  fence' "$readme")
+[[ "$lines" == *"pkg-config --cflags --libs bitmapcontrols"* ]] ||
+  fail "the README no longer shows its pkg-config lines"
+lines=${lines//\/opt\/bitmapcontrols/$BC_PREFIX}
+lines=${lines//c++ -std=c++20/\"\$BC_CXX\" -std=c++20 \$BC_CXXFLAGS}
+export BC_CXX BC_CXXFLAGS
+run "building with pkg-config as the README does" bash -euc "cd \"$work\"; $lines"
+program=$(grep -o -- '-o [A-Za-z_]*' <<<"$lines" | cut -c4-)
+[ -x "$work/$program" ] || fail "the README's pkg-config lines made no program $program"
+programs+=("$work/$program")
 
 for program in "${programs[@]}"; do
   out=$(env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER DISPLAY= "$program" 2>&1)
