@@ -1,9 +1,5 @@
-// Shows a film strip playing in a loop over a checkerboard, where its alpha shows:
-//   bitmap_viewer [STRIP [FRAME_COUNT [FRAMES_PER_ROW]]]
-// STRIP is a picture of any format the controls load (BMP, PNG, JPEG, WebP, GIF, TGA, QOI); a
-// bitmap is drawn transparently, by the colour of its bottom-left pixel. FRAMES_PER_ROW is the
-// layout: 0 (the default) one row, 1 one column, more a grid. Space pauses and resumes, Escape
-// closes.
+// bcview, the film-strip viewer: a strip playing in a loop over a checkerboard, where its alpha
+// shows (kUsage says how to call it).
 
 #include <algorithm>
 #include <charconv>
@@ -30,6 +26,15 @@ using namespace bc;
 namespace {
 
 constexpr const char* kCaption = "TImageAni viewer";
+constexpr const char* kUsage =
+    "usage: bcview [STRIP [FRAME_COUNT [FRAMES_PER_ROW]]]\n"
+    "Plays a film strip in a loop over a checkerboard, where its alpha shows.\n"
+    "  STRIP           a picture of any format the controls read (BMP, PNG, JPEG, WebP, GIF,\n"
+    "                  TGA, QOI); a bitmap is drawn transparently, by the colour of its\n"
+    "                  bottom-left pixel; without one, the sample strip of the build\n"
+    "  FRAME_COUNT     the frames in the strip, 1 to 999 (10)\n"
+    "  FRAMES_PER_ROW  the layout: 0 one row (the default), 1 one column, more a grid\n"
+    "Space pauses and resumes, Escape closes.\n";
 constexpr int kMargin = 40;
 constexpr int kMinClientWidth = 240;
 constexpr int kMinClientHeight = 140;
@@ -56,18 +61,26 @@ bool ParseNumber(const std::string& arg, int min, int max, int& value) {
 }
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "bitmap_viewer: %s\n", message.c_str());
+  std::fprintf(stderr, "bcview: %s\n", message.c_str());
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 4) {
-    std::fprintf(stderr, "usage: bitmap_viewer [STRIP [FRAME_COUNT [FRAMES_PER_ROW]]]\n");
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // An option we do not know, too many arguments, or no strip where the sample is not at hand
+  // (an installed viewer).
+  if (argc > 4 || (first.size() > 1 && first[0] == '-') ||
+      (argc == 1 && !FileExists(VIEWER_DEFAULT_STRIP))) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
-  const std::string fileName = argc > 1 ? argv[1] : VIEWER_DEFAULT_STRIP;
+  const std::string fileName = argc > 1 ? first : VIEWER_DEFAULT_STRIP;
   int frames = 10, framesPerRow = 0;
   if (argc > 2 && !ParseNumber(argv[2], 1, 999, frames))
     return Fail("the frame count must be a number from 1 to 999, not \"" + std::string(argv[2]) +

@@ -7,7 +7,7 @@ rm -rf "$BC_PREFIX"
 run "installing" cmake --install "$1" --prefix "$BC_PREFIX"
 ext=a
 [ "$BC_SHARED" = 1 ] && ext=so
-for file in include/BitmapControls/BtnAni.h include/BitmapControls/SdlBackend.h \
+for file in bin/bcstrip bin/bcview include/BitmapControls/BtnAni.h include/BitmapControls/SdlBackend.h \
   include/BitmapControls/FormTester.h lib/libbitmapcontrols-platform.$ext \
   lib/libbitmapcontrols-headless.$ext lib/libbitmapcontrols-sdl.$ext \
   lib/libbitmapcontrols-components.$ext lib/cmake/BitmapControls/BitmapControlsConfig.cmake \
@@ -21,4 +21,9 @@ grep -q cxx_std_20 "$BC_PREFIX/lib/cmake/BitmapControls/BitmapControlsTargets.cm
 if grep -q -- -Werror "$BC_PREFIX"/lib/cmake/BitmapControls/*.cmake; then
   fail "the exported targets pass -Werror on"
 fi
+# The viewer says how to call it, and asks for a strip where its build's sample is not at hand.
+out=$("$BC_PREFIX/bin/bcview" --help) && [[ "$out" == "usage: bcview "* ]] ||
+  fail "bcview --help printed: $out"
+out=$("$BC_PREFIX/bin/bcview" --bogus 2>&1)
+[ $? -eq 2 ] && [[ "$out" == "usage: bcview "* ]] || fail "bcview --bogus said: $out"
 echo "installed into $BC_PREFIX"
