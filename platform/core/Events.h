@@ -23,9 +23,9 @@ class TEvent {
   requires(std::is_invocable_v<F&, Args...> && !std::is_same_v<std::decay_t<F>, TEvent>) TEvent(F f)
       : TEvent(std::function<void(Args...)>(std::move(f)), {}) {}
 
-  explicit operator bool() const { return FHandler != nullptr; }
+  explicit operator bool() const { return FHandler && FHandler->Fn; }
   void operator()(Args... args) const {
-    if (const auto keep = FHandler) keep->Fn(args...);
+    if (const auto keep = FHandler; keep && keep->Fn) keep->Fn(args...);
   }
 
   // The name of the form's handler this event was linked to when read from a form description;
@@ -44,9 +44,11 @@ class TEvent {
     std::string MethodName;
   };
 
-  // An empty callable leaves the event unassigned.
+  // An empty callable leaves the event unassigned; a linked name is kept even then, so that the
+  // form is written back as it was read.
   TEvent(std::function<void(Args...)> fn, std::string methodName) {
-    if (fn) FHandler = std::make_shared<const THandler>(std::move(fn), std::move(methodName));
+    if (fn || !methodName.empty())
+      FHandler = std::make_shared<const THandler>(THandler{std::move(fn), std::move(methodName)});
   }
 
   std::shared_ptr<const THandler> FHandler;
