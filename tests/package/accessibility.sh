@@ -26,6 +26,7 @@ fi
 [ -x "$program" ] || fail "$program is not built (package_hello_button builds it)"
 # shellcheck source=../../scripts/xsession.sh
 . "$package_here/../../scripts/xsession.sh"
+X_TEST_WORK=$work
 rm -rf "$work"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"

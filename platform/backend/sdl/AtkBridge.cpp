@@ -17,10 +17,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace bc {
 
@@ -98,9 +100,28 @@ bool InBuildTree(const std::string& program) {
   return program.compare(0, folder.size(), folder) == 0;
 }
 
+// The folders the dynamic loader searches for the program's own libraries, its run path among
+// them: the package gives a program built against it the run path of its lib/. Asked of the
+// program itself, since a loader tool (a sanitizer's runtime) may make the dlopen of a name
+// search from another object.
+std::vector<std::string> ProgramSearchPath() {
+  void* program = dlopen(nullptr, RTLD_LAZY);
+  Dl_serinfo size;
+  if (!program || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
+  std::vector<std::max_align_t> storage(size.dls_size / sizeof(std::max_align_t) + 1);
+  auto* info = reinterpret_cast<Dl_serinfo*>(storage.data());
+  *info = size;
+  if (dlinfo(program, RTLD_DI_SERINFO, info) != 0) return {};
+  std::vector<std::string> folders;
+  for (unsigned i = 0; i < info->dls_cnt; ++i)
+    folders.push_back(std::string(info->dls_serpath[i].dls_name) + "/");
+  return folders;
+}
+
 // Where the module may be, first found first: beside the library that holds this code (a shared
 // build, installed or not), beside the program, in the build tree that made this code (for its
-// own programs only), where the package installs it, and by name where the dynamic loader looks.
+// own programs only), where the package installs it, and where the dynamic loader looks for the
+// program's libraries.
 std::vector<std::string> ModuleCandidates() {
   std::vector<std::string> paths;
   const auto add = [&](std::string path) {
@@ -117,6 +138,8 @@ std::vector<std::string> ModuleCandidates() {
   if (!self.empty()) add(Folder(self) + kAtkModuleName);
   if (!self.empty() && InBuildTree(self)) add(BC_ATK_MODULE_BUILT);
   add(BC_ATK_MODULE_INSTALLED);
+  for (const std::string& folder : ProgramSearchPath())
+    add(folder + kAtkModuleName);
   add(kAtkModuleName);
   return paths;
 }
