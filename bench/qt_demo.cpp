@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
-#include <QWindow>
 
 #ifdef QT_DEMO_SOUND
 #include <QSoundEffect>
