@@ -1,10 +1,12 @@
 // The strip maker: strips it stitches from frame files, from a folder and from an animated GIF,
-// shown by TImageAni frame by frame, pixel for pixel; the frame files it refuses.
+// shown by TImageAni frame by frame, pixel for pixel; the frame files it refuses; a strip it
+// cannot write.
 
 #include <gmock/gmock.h>
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <BitmapControls/ImageAni.h>
@@ -19,8 +21,9 @@ struct TRun {
 
 class ImageAniStripTool : public HeadlessTest {
  protected:
-  TRun Run(const std::vector<std::string>& args) {
-    std::string command = "'" BCSTRIP_PATH "'";
+  // The strip maker with args, after the shell's commands in before.
+  TRun Run(const std::vector<std::string>& args, const std::string& before = "") {
+    std::string command = before + "'" BCSTRIP_PATH "'";
     for (const std::string& a : args)
       command += " '" + a + "'";
     const std::string err = TempPath("stderr.txt");
@@ -40,7 +43,14 @@ class ImageAniStripTool : public HeadlessTest {
   }
   // Frame i: every pixel its own colour, so a misplaced or mirrored frame shows.
   static TColor FramePixel(int i, int x, int y) { return RGB(20 * i + 5, 40 * x, 60 * y); }
-  std::vector<std::string> WriteFrames(const std::string& folder, int count, int w, int h) {
+  // Colours that no picture file compresses.
+  static TColor Noise(int i, int x, int y) {
+    const uint32_t n =
+        (static_cast<uint32_t>(i * 7919 + x * 104729 + y * 1299709) ^ 0x5bd1e995u) * 2654435761u;
+    return RGB(n >> 24, n >> 16 & 0xFF, n >> 8 & 0xFF);
+  }
+  std::vector<std::string> WriteFrames(const std::string& folder, int count, int w, int h,
+                                       TColor (*pixel)(int, int, int) = FramePixel) {
     std::filesystem::create_directories(TempPath(folder));
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
@@ -48,7 +58,7 @@ class ImageAniStripTool : public HeadlessTest {
       frame.SetSize(w, h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          frame.Canvas()->SetPixel(x, y, FramePixel(i, x, y));
+          frame.Canvas()->SetPixel(x, y, pixel(i, x, y));
       names.push_back(TempPath(folder + "/f" + std::to_string(i + 1) + ".png"));
       WriteFile(names.back(), frame.SaveToBytes());
     }
@@ -143,6 +153,39 @@ TEST_F(ImageAniStripTool, AnAnimatedGifBecomesAStripWithItsInterval) {
   const std::vector<TColor> colors{clRed, clLime, clBlue};
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Shown(*img, i), std::vector<TColor>(4, colors[i])) << "frame " << i;
+}
+
+// A full disk, here a limit on the size of files the tool may write: the strip that was there
+// stays as it was, nothing is left beside it, and the tool says why it failed. A device that is
+// full fails the same way, and stays the device it was.
+TEST_F(ImageAniStripTool, AStripThatCannotBeWrittenLeavesTheOldOne) {
+  const std::vector<std::string> frames = WriteFrames("noise", 2, 32, 32, Noise);
+  const std::string folder = TempPath("out"), strip = folder + "/strip.png";
+  std::filesystem::create_directories(folder);
+  const TBinary old{'o', 'l', 'd'};
+  WriteFile(strip, old);
+  // 512 bytes: room for the message, not for the strip.
+  const TRun limited = Run({"-o", strip, frames[0], frames[1]}, "ulimit -f 1; trap '' XFSZ; exec ");
+  EXPECT_EQ(limited.Status, 1);
+  EXPECT_EQ(limited.Out, "");
+  EXPECT_EQ(limited.Err, "bcstrip: cannot write \"" + strip + "\": File too large\n");
+  std::set<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"strip.png"});
+  EXPECT_EQ(ReadFileBytes(strip), old);
+  // Written unlimited, the same strip is made.
+  EXPECT_EQ(Run({"-o", strip, frames[0], frames[1]}).Status, 0);
+  EXPECT_GT(std::filesystem::file_size(strip), 1024u);
+
+  const std::string full = TempPath("full.png");
+  std::filesystem::create_symlink("/dev/full", full);
+  const TRun r = Run({"-o", full, frames[0]});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "bcstrip: cannot write \"" + full + "\": No space left on device\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(full));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST_F(ImageAniStripTool, HelpAndMistakesInTheCommandLine) {

@@ -1,9 +1,15 @@
 // bcstrip: makes a film strip for TImageAni and TBtnAni out of frame files or an animation.
 // See kHelp for the command line.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,7 +37,8 @@ Puts frames side by side into one picture, a film strip for TImageAni and TBtnAn
   FOLDER         every picture file in the folder, in the order of their names, numbers
                  compared by value (frame2 before frame10)
   ANIMATION.gif  an animated GIF (or WebP): each of its frames, as the animation shows it
-  -o STRIP       the strip to write: STRIP.png keeps alpha, STRIP.bmp is a 24-bit bitmap
+  -o STRIP       the strip to write: STRIP.png keeps alpha, STRIP.bmp is a 24-bit bitmap; a
+                 file of that name is replaced only once the whole strip is written
   --row          all frames in one row (the default)
   --column       all frames in one column
   --grid N       N frames to a row, as many rows as needed
@@ -199,6 +206,54 @@ int Interval(const std::vector<int>& delays) {
   return best;
 }
 
+// Writes all of bytes to fd and closes it; false, with errno saying why, when a write, the sync
+// or the close fails (a file system may report a full disk only at the sync or the close).
+bool WriteAndClose(int fd, const TBinary& bytes, bool sync) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      break;
+  }
+  const bool ok = done == bytes.size() && (!sync || ::fsync(fd) == 0);
+  const int error = errno;
+  if (::close(fd) != 0 && ok) return false;
+  errno = error;
+  return ok;
+}
+
+// The strip takes the place of the file of that name only once the whole of it is written, so a
+// full disk leaves the strip that was there. A name of something other than a file (a device, a
+// pipe) is written to as it is.
+void WriteStrip(const TBinary& bytes, const std::string& name) {
+  const auto failed = [&] {
+    return EFCreateError("cannot write \"" + name + "\": " + std::strerror(errno));
+  };
+  struct stat old {};
+  const bool exists = ::stat(name.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0 || !WriteAndClose(fd, bytes, false)) throw failed();
+    return;
+  }
+  // Beside the file a link leads to: the link stays, and the rename stays on one file system.
+  const std::filesystem::path target =
+      exists ? std::filesystem::canonical(name) : std::filesystem::path(name);
+  const std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid())))
+          .string();
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        exists ? old.st_mode & 07777 : 0666);
+  if (fd < 0) throw failed();
+  if (!WriteAndClose(fd, bytes, true) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    const EFCreateError error = failed();
+    ::unlink(temporary.c_str());
+    throw error;
+  }
+}
+
 void Run(const TOptions& o) {
   const TFrames f = ReadFrames(o);
   CheckSizes(f);
@@ -216,7 +271,7 @@ void Run(const TOptions& o) {
     strip->Canvas()->CopyRect(layout.Source(i), *frame.Canvas(),
                               Rect(0, 0, frame.Width(), frame.Height()));
   }
-  SaveGraphicToFile(*strip, o.Output);
+  WriteStrip(strip->SaveToBytes(), o.Output);
   std::printf("FrameCount = %d\nFramesPerRow = %d\n", layout.FrameCount, layout.FramesPerRow);
   if (!f.Delays.empty()) {
     std::printf("Interval = %d\n", Interval(f.Delays));
