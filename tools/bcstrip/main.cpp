@@ -1,9 +1,15 @@
 // bcstrip: makes a film strip for TImageAni and TBtnAni out of frame files or an animation.
 // See kHelp for the command line.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,14 +21,17 @@
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/SysUtils.h>
 
+#include "Animation.h"
+
 using namespace bc;
+using namespace bcstrip;
 
 namespace {
 
 constexpr const char* kHelp =
     R"(usage: bcstrip [--row | --column | --grid N] -o STRIP FRAME...
        bcstrip [--row | --column | --grid N] -o STRIP FOLDER
-       bcstrip [--row | --column | --grid N] -o STRIP ANIMATION.gif
+       bcstrip [--row | --column | --grid N] -o STRIP ANIMATION
 
 Puts frames side by side into one picture, a film strip for TImageAni and TBtnAni.
 
@@ -30,8 +39,11 @@ Puts frames side by side into one picture, a film strip for TImageAni and TBtnAn
                  each, in the order given; all must have the same size
   FOLDER         every picture file in the folder, in the order of their names, numbers
                  compared by value (frame2 before frame10)
-  ANIMATION.gif  an animated GIF (or WebP): each of its frames, as the animation shows it
-  -o STRIP       the strip to write: STRIP.png keeps alpha, STRIP.bmp is a 24-bit bitmap
+  ANIMATION      an animated GIF or WebP (.gif, .webp): each of its frames as a browser shows
+                 it, on the animation's whole screen
+  -o STRIP       the strip to write: STRIP.png keeps alpha (a grid's unused cells are clear),
+                 STRIP.bmp is a 24-bit bitmap; a file of that name is replaced only once the
+                 whole strip is written
   --row          all frames in one row (the default)
   --column       all frames in one column
   --grid N       N frames to a row, as many rows as needed
@@ -124,18 +136,19 @@ std::vector<std::string> FolderFrames(const std::string& folder) {
 }
 
 struct TFrames {
-  std::vector<std::unique_ptr<TBitmap>> Pictures;
+  std::vector<TSurface> Pictures;
   std::vector<std::string> Names;
   std::vector<int> Delays;  // empty unless an animation
 };
 
-std::unique_ptr<TBitmap> LoadFrame(const std::string& name) {
+TSurface LoadFrame(const std::string& name) {
   TPicture p;
   p.LoadFromFile(name);
   auto* bitmap = dynamic_cast<TBitmap*>(p.Graphic());
   if (!bitmap || bitmap->Empty()) throw Exception("\"" + name + "\" is not a picture with pixels");
-  std::unique_ptr<TGraphic> copy = bitmap->Clone();
-  return std::unique_ptr<TBitmap>(static_cast<TBitmap*>(copy.release()));
+  TSurface copy = bitmap->Surface().Duplicate();
+  if (copy.Empty()) throw EOutOfResources("Out of system resources");
+  return copy;
 }
 
 TFrames ReadFrames(const TOptions& o) {
@@ -145,11 +158,10 @@ TFrames ReadFrames(const TOptions& o) {
   if (names.size() == 1) {
     std::string ext = ExtractFileExt(names[0]);
     if (CompareText(ext, ".gif") == 0 || CompareText(ext, ".webp") == 0) {
-      TImageFrames animation = LoadImageFrames(names[0]);
-      for (size_t i = 0; i < animation.Frames.size(); ++i) {
-        f.Pictures.push_back(std::move(animation.Frames[i]));
+      TAnimation animation = ReadAnimation(names[0]);
+      f.Pictures = std::move(animation.Frames);
+      for (size_t i = 0; i < f.Pictures.size(); ++i)
         f.Names.push_back(names[0] + " frame " + std::to_string(i + 1));
-      }
       f.Delays = animation.Delays;
       return f;
     }
@@ -162,9 +174,9 @@ TFrames ReadFrames(const TOptions& o) {
 }
 
 void CheckSizes(const TFrames& f) {
-  const TBitmap& first = *f.Pictures[0];
+  const TSurface& first = f.Pictures[0];
   for (size_t i = 1; i < f.Pictures.size(); ++i) {
-    const TBitmap& b = *f.Pictures[i];
+    const TSurface& b = f.Pictures[i];
     if (b.Width() != first.Width() || b.Height() != first.Height())
       throw Exception("\"" + f.Names[i] + "\" is " + std::to_string(b.Width()) + " x " +
                       std::to_string(b.Height()) + ", but the frames before it are " +
@@ -174,12 +186,14 @@ void CheckSizes(const TFrames& f) {
 
 TFilmStrip Layout(const TFrames& f, int32_t framesPerRow) {
   const auto count = static_cast<int64_t>(f.Pictures.size());
-  if (count > 999) throw Exception(std::to_string(count) + " frames; a strip holds at most 999");
+  if (count > kMaxFrames)
+    throw Exception(std::to_string(count) + " frames; a strip holds at most " +
+                    std::to_string(kMaxFrames));
   TFilmStrip s;
   s.FrameCount = static_cast<int32_t>(count);
   s.FramesPerRow = framesPerRow;
-  const int64_t w = int64_t{s.Columns()} * f.Pictures[0]->Width();
-  const int64_t h = int64_t{s.Rows()} * f.Pictures[0]->Height();
+  const int64_t w = int64_t{s.Columns()} * f.Pictures[0].Width();
+  const int64_t h = int64_t{s.Rows()} * f.Pictures[0].Height();
   if (!PictureSizeAllowed(w, h))
     throw Exception("the strip would be " + std::to_string(w) + " x " + std::to_string(h) +
                     " pixels, more than a picture may hold");
@@ -199,24 +213,77 @@ int Interval(const std::vector<int>& delays) {
   return best;
 }
 
+// Writes all of bytes to fd and closes it; false, with errno saying why, when a write, the sync
+// or the close fails (a file system may report a full disk only at the sync or the close).
+bool WriteAndClose(int fd, const TBinary& bytes, bool sync) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      break;
+  }
+  const bool ok = done == bytes.size() && (!sync || ::fsync(fd) == 0);
+  const int error = errno;
+  if (::close(fd) != 0 && ok) return false;
+  errno = error;
+  return ok;
+}
+
+// The strip takes the place of the file of that name only once the whole of it is written, so a
+// full disk leaves the strip that was there. A name of something other than a file (a device, a
+// pipe) is written to as it is.
+void WriteStrip(const TBinary& bytes, const std::string& name) {
+  const auto failed = [&] {
+    return EFCreateError("cannot write \"" + name + "\": " + std::strerror(errno));
+  };
+  struct stat old {};
+  const bool exists = ::stat(name.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0 || !WriteAndClose(fd, bytes, false)) throw failed();
+    return;
+  }
+  // Beside the file a link leads to: the link stays, and the rename stays on one file system.
+  const std::filesystem::path target =
+      exists ? std::filesystem::canonical(name) : std::filesystem::path(name);
+  const std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid())))
+          .string();
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        exists ? old.st_mode & 07777 : 0666);
+  if (fd < 0) throw failed();
+  if (!WriteAndClose(fd, bytes, true) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    const EFCreateError error = failed();
+    ::unlink(temporary.c_str());
+    throw error;
+  }
+}
+
 void Run(const TOptions& o) {
   const TFrames f = ReadFrames(o);
   CheckSizes(f);
   const TFilmStrip layout = Layout(f, o.FramesPerRow);
-  std::unique_ptr<TBitmap> strip;
-  if (CompareText(ExtractFileExt(o.Output), ".bmp") == 0)
-    strip = std::make_unique<TBitmap>();
-  else if (CompareText(ExtractFileExt(o.Output), ".png") == 0)
-    strip = std::make_unique<TPngImage>();
-  else
+  const bool png = CompareText(ExtractFileExt(o.Output), ".png") == 0;
+  if (!png && CompareText(ExtractFileExt(o.Output), ".bmp") != 0)
     throw EUsage("the strip is written as .png or .bmp, not \"" + o.Output + "\"");
+  const std::unique_ptr<TBitmap> strip =
+      png ? std::make_unique<TPngImage>() : std::make_unique<TBitmap>();
   strip->SetSize(layout.PictureWidth, layout.PictureHeight);
   for (int32_t i = 0; i < layout.FrameCount; ++i) {
-    TBitmap& frame = *f.Pictures[static_cast<size_t>(i)];
-    strip->Canvas()->CopyRect(layout.Source(i), *frame.Canvas(),
-                              Rect(0, 0, frame.Width(), frame.Height()));
+    const TSurface& frame = f.Pictures[static_cast<size_t>(i)];
+    strip->Canvas()->BlitFrom(frame, frame.BoundsRect(), layout.Source(i), clNone);
   }
-  SaveGraphicToFile(*strip, o.Output);
+  // A grid's cells after the last frame show nothing (a bitmap file has no alpha to say so).
+  if (png) {
+    TFilmStrip cells = layout;
+    cells.FrameCount = layout.Rows() * layout.Columns();
+    const TSurface empty = TransparentSurface(cells.FrameWidth(), cells.FrameHeight());
+    for (int32_t i = layout.FrameCount; i < cells.FrameCount; ++i)
+      strip->Canvas()->BlitFrom(empty, empty.BoundsRect(), cells.Source(i), clNone);
+  }
+  WriteStrip(strip->SaveToBytes(), o.Output);
   std::printf("FrameCount = %d\nFramesPerRow = %d\n", layout.FrameCount, layout.FramesPerRow);
   if (!f.Delays.empty()) {
     std::printf("Interval = %d\n", Interval(f.Delays));
