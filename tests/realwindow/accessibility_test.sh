@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The real program on a desktop's accessibility bus, read and used as a screen reader would:
-#   accessibility_test.sh DEMO WORK_DIR
+#   accessibility_test.sh DEMO CONTROLS_FORM WORK_DIR
 # A virtual X server, a D-Bus session and an accessibility bus of its own (at-spi2-core's
-# launcher and registry), then accessibility_check.py with pyatspi. Exits 77 (skipped) only when
-# a tool is not installed (`make test` installs them).
+# launcher and registry), then accessibility_check.py with pyatspi, on the demonstration and on
+# the test's own form (CONTROLS_FORM, accessible_form). Exits 77 (skipped) only when a tool is
+# not installed (`make test` installs them).
 set -uo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 DEMO WORK_DIR" >&2
+if [ $# -ne 3 ]; then
+  echo "usage: $0 DEMO CONTROLS_FORM WORK_DIR" >&2
   exit 2
 fi
 demo=$1
-work=$2
+controls=$2
+work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
 # pyatspi is a package of the system's Python, whatever python3 comes first on the path.
@@ -109,4 +111,15 @@ rm -rf "$elsewhere"
 if grep "libbitmapcontrols-atk" "$work/demo-elsewhere.log" | grep -qF "$tree/"; then
   fail "the copy outside the build tree loaded the module of $tree"
 fi
+
+echo "-- the test's own form: a hint's long part is the description; no click where none can be"
+(cd "$work" && exec "$controls") >"$work/controls.log" 2>&1 &
+DEMO_PID=$!
+timeout 60 xdotool search --sync --onlyvisible --name '^Accessible controls$' >/dev/null ||
+  fail "the form's window did not appear: $(cat "$work/controls.log")"
+"$python" "$here/accessibility_check.py" --controls || fail "the bus does not show the form as expected"
+x_session_stop_demo
+[ "$DEMO_STATUS" = 0 ] ||
+  fail "the form exited with status $DEMO_STATUS: $(cat "$work/controls.log")"
+
 echo "PASS"
