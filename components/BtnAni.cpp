@@ -244,13 +244,21 @@ bool TBtnAni::AccessibleClick() {
 
 void TBtnAni::DescribeAccessible(TAccessible& info) const {
   TImageAni::DescribeAccessible(info);
-  info.Role = FBtnType == bbChkBox ? arCheckBox : arPushButton;
+  // Members of a group are radio buttons, the chosen one checked: a listener hears that
+  // choosing one releases the others. A lone member toggles, as a button of no group would.
+  if (FGroupIndex != 0 && Parent())
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+      if (TControl* c = Parent()->Controls(i); c == this || GroupPeer(c)) info.Group.push_back(c);
+  if (info.Group.size() < 2) info.Group.clear();
+  const bool radio = !info.Group.empty();
+  info.Role = radio ? arRadioButton : FBtnType == bbChkBox ? arCheckBox : arPushButton;
   // A button without a hint would be read as nothing at all; its component name says which.
   if (IsBlankStr(info.Name)) info.Name = Name();
   // The platform's enabled flag stays on; the button's own one counts.
   if (!FEnabled) info.States.Exclude(asEnabled);
-  if (Checked()) info.States.Include(asChecked);
-  if (FDown) info.States.Include(asPressed);
+  // A group's chosen push button is checked, as a chosen radio button is; a lone one is down.
+  if (Checked() || (radio && FDown)) info.States.Include(asChecked);
+  if (FDown && !radio) info.States.Include(asPressed);
   info.Clickable = true;
 }
 

@@ -31,7 +31,6 @@ void TImageAni::DescribeAccessible(TAccessible& info) const {
   TGraphicControl::DescribeAccessible(info);
   // A strip of one frame never moves: it is a still picture.
   info.Role = FFrameCount > 1 ? arAnimation : arImage;
-  info.Name = Hint();
 }
 
 // ---- Frame model and animation ----

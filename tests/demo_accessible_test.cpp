@@ -50,7 +50,8 @@ TEST_F(DemoForm, TheTreeHasEveryComponentWithItsRoleNameAndStates) {
   TAccessibleStates focused = kButton;
   focused.Include(asFocused);
   // Only the frame's caption, the labels' and panels' texts and the hints are names; the check
-  // boxes have no hint, so their component names stand in.
+  // boxes have no hint, so their component names stand in. Each group of three is a group of
+  // radio buttons.
   const std::vector<Expect> expected{
       {"Form1", "", arFrame, "Test TPanelBmp and Grouping TBtnAni", kShown},
       {"Label1", "Form1", arLabel, "Test Grouping TBtnAni of Type bbBtn", kShown},
@@ -58,13 +59,13 @@ TEST_F(DemoForm, TheTreeHasEveryComponentWithItsRoleNameAndStates) {
       {"PanelHint", "Form1", arPanel, "PanelHint", kShown},
       {"PanelClick", "Form1", arPanel, "PanelClick", kShown},
       {"PanelBmp1", "Form1", arPanel, "PanelBmp1", kShown},
-      {"BtnAni1", "PanelBmp1", arPushButton, "Scene", focused},
-      {"BtnAni2", "PanelBmp1", arPushButton, "Light", kButton},
-      {"BtnAni3", "PanelBmp1", arPushButton, "Animation", kButton},
+      {"BtnAni1", "PanelBmp1", arRadioButton, "Scene", focused},
+      {"BtnAni2", "PanelBmp1", arRadioButton, "Light", kButton},
+      {"BtnAni3", "PanelBmp1", arRadioButton, "Animation", kButton},
       {"PnlPrim", "Form1", arPanel, "PnlPrim", kShown},
-      {"BtnAni6", "PnlPrim", arCheckBox, "BtnAni6", kButton},
-      {"BtnAni4", "PnlPrim", arCheckBox, "BtnAni4", kButton},
-      {"BtnAni5", "PnlPrim", arCheckBox, "BtnAni5", kButton},
+      {"BtnAni6", "PnlPrim", arRadioButton, "BtnAni6", kButton},
+      {"BtnAni4", "PnlPrim", arRadioButton, "BtnAni4", kButton},
+      {"BtnAni5", "PnlPrim", arRadioButton, "BtnAni5", kButton},
   };
   const std::vector<TRow> rows = Rows();
   ASSERT_EQ(rows.size(), expected.size());
@@ -75,8 +76,7 @@ TEST_F(DemoForm, TheTreeHasEveryComponentWithItsRoleNameAndStates) {
     EXPECT_STREQ(AccessibleRoleName(rows[i].Info.Role), AccessibleRoleName(expected[i].role));
     EXPECT_EQ(rows[i].Info.Name, expected[i].name);
     EXPECT_EQ(rows[i].Info.States.Bits(), expected[i].states.Bits());
-    EXPECT_EQ(rows[i].Info.Clickable,
-              expected[i].role == arPushButton || expected[i].role == arCheckBox);
+    EXPECT_EQ(rows[i].Info.Clickable, expected[i].role == arRadioButton);
   }
 }
 
@@ -119,8 +119,8 @@ TEST_F(DemoForm, ClickPressesTheButtonAndReleasesItsGroup) {
   EXPECT_EQ(Headless->Sounds, std::vector<std::string>{"Click.wav"});
   EXPECT_EQ(Form1->PanelClick->Caption(), "Light Button Clicked");
   const std::vector<TRow> rows = Rows();
-  EXPECT_TRUE(Find(rows, "BtnAni2").States.Contains(asPressed));
-  EXPECT_FALSE(Find(rows, "BtnAni1").States.Contains(asPressed));
+  EXPECT_TRUE(Find(rows, "BtnAni2").States.Contains(asChecked));
+  EXPECT_FALSE(Find(rows, "BtnAni1").States.Contains(asChecked));
   EXPECT_EQ(Find(rows, "PanelClick").Name, "Light Button Clicked");
   EXPECT_EQ(Taken(Headless->Announcements),
             (std::vector<TRecordedAnnouncement>{

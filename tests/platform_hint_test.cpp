@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <BitmapControls/HintWindow.h>
 #include <BitmapControls/Panel.h>
@@ -241,6 +242,44 @@ TEST(HintWindow, APictureOfTheTextInTheHintColoursWithAFrame) {
       text += s.Pixel(x, y) != ColorToRGB(clInfoBk);
   EXPECT_GT(text, 10) << "the text is drawn";
   EXPECT_EQ(w.Text(), "Hint");
+}
+
+TEST(HintWindow, EachLineOfTheTextIsALineOfTheWindow) {
+  // Each line drawn alone is the picture of one line: the lines of the whole hint must show
+  // the same pixels one line height apart, in a window as wide as the widest.
+  const Lines lines{"Alpha", "a much longer line", "", "Delta"};
+  std::vector<std::unique_ptr<THintWindow>> alone;
+  int widest = 0;
+  for (const std::string& line : lines) {
+    alone.push_back(std::make_unique<THintWindow>());
+    alone.back()->Activate(line.empty() ? " " : line, {10, 10}, Rect(0, 0, 1000, 1000));
+    widest = std::max(widest, alone.back()->BoundsRect().Width());
+  }
+  const TRect one = alone[0]->BoundsRect();
+  TCanvas measure;
+  const int lineHeight = measure.TextHeight("Alpha");
+  const int pad = (one.Height() - lineHeight) / 2;
+  for (const char* breakWith : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(breakWith));
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+      text += (i ? breakWith : "") + lines[i];
+    THintWindow w;
+    w.Activate(text, {10, 10}, Rect(0, 0, 1000, 1000));
+    EXPECT_EQ(w.Text(), text);
+    EXPECT_EQ(w.BoundsRect().Width(), widest);
+    EXPECT_EQ(w.BoundsRect().Height(), one.Height() + 3 * lineHeight);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      const THintWindow& single = *alone[i];
+      int differ = 0;
+      for (int y = pad; y < pad + lineHeight; ++y)
+        for (int x = 1; x < single.BoundsRect().Width() - 1; ++x)
+          differ += w.Surface().Pixel(x, y + static_cast<int>(i) * lineHeight) !=
+                    single.Surface().Pixel(x, y);
+      EXPECT_EQ(differ, 0);
+    }
+  }
 }
 
 TEST(HintWindow, OnAScaledFormItIsDrawnAtTheScaleAndPlacedInLogicalPixels) {

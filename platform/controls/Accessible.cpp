@@ -25,6 +25,9 @@ void TControl::DescribeAccessible(TAccessible& info) const {
   if (showing) info.States.Include(asShowing);
   if (WantsFocus()) info.States.Include(asFocusable);
   if (Focused()) info.States.Include(asFocused);
+  const size_t bar = Hint().find('|');
+  info.Name = Hint().substr(0, bar);
+  if (bar != std::string::npos) info.Description = Hint().substr(bar + 1);
   if (!form) {
     info.Extents = BoundsRect();
     return;
@@ -56,7 +59,6 @@ void TLabel::DescribeAccessible(TAccessible& info) const {
 void TImage::DescribeAccessible(TAccessible& info) const {
   TGraphicControl::DescribeAccessible(info);
   info.Role = arImage;
-  info.Name = Hint();
 }
 
 std::vector<TControl*> AccessibleChildren(const TControl& control) {
@@ -110,6 +112,8 @@ const char* AccessibleRoleName(TAccessibleRole role) {
       return "animation";
     case arImage:
       return "image";
+    case arRadioButton:
+      return "radio button";
     case arUnknown:
       break;
   }

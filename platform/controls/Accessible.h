@@ -22,6 +22,8 @@ enum TAccessibleRole {
   arCheckBox,
   arAnimation,
   arImage,
+  // A member of a group of which one is chosen at a time.
+  arRadioButton,
 };
 
 enum TAccessibleStateItem {
@@ -38,13 +40,26 @@ using TAccessibleStates = TSet<TAccessibleStateItem>;
 
 struct TAccessible {
   TAccessibleRole Role = arUnknown;
+  // The short part of the control's hint (before its '|'), or its caption.
   std::string Name;
+  // The long part of the control's hint (after its '|'), where desktops keep a tooltip.
+  std::string Description;
   TAccessibleStates States;
   // In screen coordinates.
   TRect Extents;
   // The control has the action "click" (TControl::AccessibleClick).
   bool Clickable = false;
+  // The members of the control's group, itself among them, in Controls order; empty when it is
+  // in none.
+  std::vector<TControl*> Group;
 };
+
+// The action "click" is offered: the control has it and can be reached (enabled and showing),
+// so that nothing offers a click that would do nothing. Inline: the accessibility module asks
+// it too, and runs no code of the platform.
+inline bool ClickOffered(const TAccessible& info) {
+  return info.Clickable && info.States.Contains(asEnabled) && info.States.Contains(asShowing);
+}
 
 // What changed, as the control announces it; the backend reads the control afresh.
 enum TAccessibleChange {

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The real program on a desktop's accessibility bus, read and used as a screen reader would:
-#   accessibility_test.sh DEMO WORK_DIR
+#   accessibility_test.sh DEMO CONTROLS_FORM WORK_DIR
 # A virtual X server, a D-Bus session and an accessibility bus of its own (at-spi2-core's
-# launcher and registry), then accessibility_check.py with pyatspi. Exits 77 (skipped) only when
-# a tool is not installed (`make test` installs them).
+# launcher and registry), then accessibility_check.py with pyatspi, on the demonstration and on
+# the test's own form (CONTROLS_FORM, accessible_form). Exits 77 (skipped) only when a tool is
+# not installed (`make test` installs them).
 set -uo pipefail
-if [ $# -ne 2 ]; then
-  echo "usage: $0 DEMO WORK_DIR" >&2
+if [ $# -ne 3 ]; then
+  echo "usage: $0 DEMO CONTROLS_FORM WORK_DIR" >&2
   exit 2
 fi
 demo=$1
-work=$2
+controls=$2
+work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
 # pyatspi is a package of the system's Python, whatever python3 comes first on the path.
@@ -18,7 +20,7 @@ python=/usr/bin/python3
 
 # A session bus of its own, so that tests run side by side never meet.
 if [ -z "${BC_A11Y_SESSION:-}" ]; then
-  for tool in dbus-run-session "$launcher" "$python"; do
+  for tool in dbus-run-session dbus-send "$launcher" "$python"; do
     command -v "$tool" >/dev/null 2>&1 || {
       echo "missing: $tool (packages dbus, at-spi2-core, python3-pyatspi)" >&2
       exit 77
@@ -108,5 +110,40 @@ rm -rf "$elsewhere"
   fail "the copy exited with status $DEMO_STATUS: $(cat "$work/demo-elsewhere.log")"
 if grep "libbitmapcontrols-atk" "$work/demo-elsewhere.log" | grep -qF "$tree/"; then
   fail "the copy outside the build tree loaded the module of $tree"
+fi
+
+echo "-- the test's own form: a hint's long part is the description; no click where none can be"
+(cd "$work" && exec "$controls") >"$work/controls.log" 2>&1 &
+DEMO_PID=$!
+timeout 60 xdotool search --sync --onlyvisible --name '^Accessible controls$' >/dev/null ||
+  fail "the form's window did not appear: $(cat "$work/controls.log")"
+"$python" "$here/accessibility_check.py" --controls || fail "the bus does not show the form as expected"
+x_session_stop_demo
+[ "$DEMO_STATUS" = 0 ] ||
+  fail "the form exited with status $DEMO_STATUS: $(cat "$work/controls.log")"
+
+# As an X server started after the launcher, or XWayland, has it: no note on the root window.
+xprop -root -remove AT_SPI_BUS
+echo "-- no note on the root window: the session bus's org.a11y.Bus names the bus"
+x_session_start_demo "$demo" "$work/demo-session.log" || fail "the program did not start"
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
+"$python" "$here/accessibility_check.py" "$X" "$Y" 1 ||
+  fail "the program found no bus through the session bus"
+x_session_stop_demo
+[ "$DEMO_STATUS" = 0 ] ||
+  fail "the program exited with status $DEMO_STATUS: $(cat "$work/demo-session.log")"
+
+echo "-- a session bus without the launcher: none is started, the module is not loaded"
+# org.a11y.Bus can be started on demand (at-spi2-core's service file): asking must not start it.
+dbus-run-session -- sh -c '
+  LD_DEBUG=files timeout 60 "$1" --exit-after-first-frame >"$2/alone.out" 2>"$2/alone.log" || exit 3
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus' - "$demo" "$work" >"$work/alone.owner" ||
+  fail "the program without a launcher failed: $(grep -v 'file=\|^ *[0-9]*:' "$work/alone.log")"
+grep -q "boolean false" "$work/alone.owner" ||
+  fail "the program started the bus launcher: $(cat "$work/alone.owner")"
+if grep -q "file=libbitmapcontrols-atk" "$work/alone.log"; then
+  fail "the program loaded the accessibility module without a bus"
 fi
 echo "PASS"

@@ -26,6 +26,7 @@ struct TControlObject {
   // What was last told.
   guint32 States;
   gchar* Name;
+  gchar* Description;
 };
 
 struct TRootObject {
@@ -90,6 +91,8 @@ AtkRole RoleOf(TAccessibleRole role) {
       return ATK_ROLE_ANIMATION;
     case arImage:
       return ATK_ROLE_IMAGE;
+    case arRadioButton:
+      return ATK_ROLE_RADIO_BUTTON;
     case arUnknown:
       break;
   }
@@ -116,6 +119,14 @@ const gchar* ControlName(AtkObject* o) {
   g_free(self->Name);
   self->Name = g_strdup(gTree->Describe(*self->Control).Name.c_str());
   return self->Name;
+}
+
+const gchar* ControlDescription(AtkObject* o) {
+  TControlObject* self = AsControl(o);
+  if (!self->Control || !gTree) return "";
+  g_free(self->Description);
+  self->Description = g_strdup(gTree->Describe(*self->Control).Description.c_str());
+  return self->Description;
 }
 
 AtkRole ControlRole(AtkObject* o) {
@@ -169,13 +180,32 @@ AtkStateSet* ControlStates(AtkObject* o) {
   self->States = info.States.Bits();
   for (const TStateMap& s : kStates)
     if (info.States.Contains(s.Item)) atk_state_set_add_state(set, s.Atk);
-  if (info.Role == arCheckBox) atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
+  if (info.Role == arCheckBox || info.Role == arRadioButton)
+    atk_state_set_add_state(set, ATK_STATE_CHECKABLE);
   if (gTree->Active == self->Control) atk_state_set_add_state(set, ATK_STATE_ACTIVE);
+  return set;
+}
+
+// A group's members are tied by MEMBER_OF, each to all of them, so that a screen reader says
+// which of how many a radio button is.
+AtkRelationSet* ControlRelations(AtkObject* o) {
+  TControlObject* self = AsControl(o);
+  AtkRelationSet* set = atk_relation_set_new();
+  if (!self->Control || !gTree) return set;
+  std::vector<AtkObject*> members;
+  for (TControl* member : gTree->Describe(*self->Control).Group)
+    members.push_back(gTree->ObjectOf(*member));
+  if (members.empty()) return set;
+  AtkRelation* group =
+      atk_relation_new(members.data(), static_cast<gint>(members.size()), ATK_RELATION_MEMBER_OF);
+  atk_relation_set_add(set, group);
+  g_object_unref(group);
   return set;
 }
 
 void ControlFinalize(GObject* o) {
   g_free(AsControl(ATK_OBJECT(o))->Name);
+  g_free(AsControl(ATK_OBJECT(o))->Description);
   G_OBJECT_CLASS(gControlParentClass)->finalize(o);
 }
 
@@ -183,12 +213,14 @@ void ControlClassInit(gpointer klass, gpointer) {
   gControlParentClass = g_type_class_peek_parent(klass);
   AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
   atk->get_name = ControlName;
+  atk->get_description = ControlDescription;
   atk->get_role = ControlRole;
   atk->get_parent = ControlParent;
   atk->get_n_children = ControlChildCount;
   atk->ref_child = ControlChild;
   atk->get_index_in_parent = ControlIndex;
   atk->ref_state_set = ControlStates;
+  atk->ref_relation_set = ControlRelations;
   G_OBJECT_CLASS(klass)->finalize = ControlFinalize;
 }
 
@@ -219,18 +251,22 @@ void ComponentInit(gpointer iface, gpointer) {
   static_cast<AtkComponentIface*>(iface)->get_extents = ControlExtents;
 }
 
-// --- AtkAction: click, on the controls that have it ---
+// --- AtkAction: click, on the controls that have it, while they can be reached ---
+
+// The bridge answers a DoAction with True before it asks us: a control that cannot be clicked
+// now offers no action at all.
+bool Offered(AtkAction* a) {
+  TControlObject* self = AsControl(ATK_OBJECT(a));
+  return self->Control && gTree && ClickOffered(gTree->Describe(*self->Control));
+}
 
 gint ActionCount(AtkAction* a) {
-  return AsControl(ATK_OBJECT(a))->Control ? 1 : 0;
+  return Offered(a) ? 1 : 0;
 }
 
 gboolean ActionDo(AtkAction* a, gint i) {
-  TControlObject* self = AsControl(ATK_OBJECT(a));
-  if (i != 0 || !self->Control || !gTree) return FALSE;
-  const TAccessible info = gTree->Describe(*self->Control);
-  if (!info.Clickable || !info.States.Contains(asEnabled)) return FALSE;
-  gTree->Host.AskClick(*self->Control);
+  if (i != 0 || !Offered(a)) return FALSE;
+  gTree->Host.AskClick(*AsControl(ATK_OBJECT(a))->Control);
   return TRUE;
 }
 
@@ -393,16 +429,26 @@ void InstallUtil() {
   util->remove_global_event_listener = UtilRemoveListener;
 }
 
-void EmitNameChange(AtkObject* object, const char* old, const char* now) {
-  AtkPropertyValues values{};
-  values.property_name = "accessible-name";
-  g_value_init(&values.old_value, G_TYPE_STRING);
-  g_value_set_string(&values.old_value, old);
-  g_value_init(&values.new_value, G_TYPE_STRING);
-  g_value_set_string(&values.new_value, now);
-  g_signal_emit_by_name(object, "property-change::accessible-name", &values, nullptr);
-  g_value_unset(&values.old_value);
-  g_value_unset(&values.new_value);
+// Keeps now as the text last told of the property (accessible-name, accessible-description);
+// when told, signals a change.
+void Retell(AtkObject* object, const char* property, gchar*& kept, const std::string& now,
+            bool told) {
+  if (now == (kept ? kept : "")) return;
+  gchar* old = kept;
+  kept = g_strdup(now.c_str());
+  if (told) {
+    AtkPropertyValues values{};
+    values.property_name = property;
+    g_value_init(&values.old_value, G_TYPE_STRING);
+    g_value_set_string(&values.old_value, old);
+    g_value_init(&values.new_value, G_TYPE_STRING);
+    g_value_set_string(&values.new_value, kept);
+    const std::string signal = std::string("property-change::") + property;
+    g_signal_emit_by_name(object, signal.c_str(), &values, nullptr);
+    g_value_unset(&values.old_value);
+    g_value_unset(&values.new_value);
+  }
+  g_free(old);
 }
 
 bool Inside(const TAtkHost& host, const TControl* control, const TControl& ancestor) {
@@ -425,6 +471,7 @@ AtkObject* TAtkTree::TImpl::ObjectOf(TControl& control) {
   object->KnownIndex = -1;
   object->States = info.States.Bits();
   object->Name = g_strdup(info.Name.c_str());
+  object->Description = g_strdup(info.Description.c_str());
   atk_object_initialize(ATK_OBJECT(object), nullptr);
   // The component's name says which control it is, for scripts and tests.
   if (const std::string name = Host.ComponentName(control); !name.empty())
@@ -442,19 +489,16 @@ std::vector<TControl*> TAtkTree::TImpl::ChildrenOf(const TControl& control) cons
   return Host.Children(control);
 }
 
-// Reads the control's states and name again; when told, signals what changed since last told.
+// Reads the control's states, name and description again; when told, signals what changed
+// since last told.
 void TAtkTree::TImpl::Refresh(TControlObject& object, bool told) {
   if (!object.Control) return;
   const TAccessible info = Describe(*object.Control);
   AtkObject* atk = ATK_OBJECT(&object);
   const TAccessibleStates before = TAccessibleStates::FromBits(object.States);
   object.States = info.States.Bits();
-  if (std::string(object.Name ? object.Name : "") != info.Name) {
-    gchar* old = object.Name;
-    object.Name = g_strdup(info.Name.c_str());
-    if (told) EmitNameChange(atk, old, object.Name);
-    g_free(old);
-  }
+  Retell(atk, "accessible-name", object.Name, info.Name, told);
+  Retell(atk, "accessible-description", object.Description, info.Description, told);
   if (!told) return;
   for (const TStateMap& s : kStates)
     if (before.Contains(s.Item) != info.States.Contains(s.Item))

@@ -3,6 +3,7 @@
 // the screen near the pointer. The backend shows it in a window of its own that takes no focus.
 
 #include <string>
+#include <vector>
 
 #include <BitmapControls/Canvas.h>
 #include <BitmapControls/DeviceScale.h>
@@ -22,7 +23,8 @@ class THintWindow {
 
   // Lays the text out below and to the right of the pointer's point, moved inside screen where
   // it would not fit (above the pointer when there is no room below), and paints it at the
-  // scale of the form under the pointer. Places and sizes are logical.
+  // scale of the form under the pointer, one line under the other (CR LF, LF and CR each end
+  // one); the window is as wide as the widest line. Places and sizes are logical.
   void Activate(const std::string& text, TPoint pointer, const TRect& screen,
                 const TDeviceScale& scale = {});
   const std::string& Text() const { return FText; }
@@ -37,7 +39,7 @@ class THintWindow {
   TFont Font;
 
  private:
-  void Paint();
+  void Paint(const std::vector<std::string>& lines, int lineHeight);
   std::string FText;
   TRect FBounds;
   TDeviceScale FScale;

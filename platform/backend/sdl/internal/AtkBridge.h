@@ -2,8 +2,8 @@
 // The forms on the desktop's accessibility bus (AT-SPI 2), for the SDL backend. Where a bus runs,
 // the accessibility module (AtkModule.h) is loaded: it holds the ATK objects and serves ATK's
 // bridge from GLib's default main context, which the backend's wait runs beside the display's
-// connection, so nothing wakes the program while nobody asks. Without a bus nothing of ATK,
-// GObject or D-Bus is mapped.
+// connection, so nothing wakes the program while nobody asks. Without a bus nothing of ATK or
+// GObject is mapped.
 
 #include <memory>
 #include <vector>
@@ -20,10 +20,11 @@ class TCustomForm;
 
 class TAtkBridge final : public TAtkHost {
  public:
-  // The bridge when an accessibility bus runs on the window's display and NO_AT_BRIDGE is not
-  // 1; null otherwise, having done no more than look at the display, so that a program without
-  // a bus starts as fast as ever and touches neither GLib nor D-Bus. With a bus but no module
-  // to load, one line on standard error says so, and the program runs on without the bus.
+  // The bridge when an accessibility bus runs for the window's display and NO_AT_BRIDGE is not
+  // 1; null otherwise, having done no more than look at the display and, where it has no note
+  // of a bus, ask the session bus once, so that a program without a bus starts as fast as ever
+  // and touches no GLib. With a bus but no module to load, one line on standard error says so,
+  // and the program runs on without the bus.
   static std::unique_ptr<TAtkBridge> Start(SDL_Window* window);
   ~TAtkBridge();
   TAtkBridge(const TAtkBridge&) = delete;
