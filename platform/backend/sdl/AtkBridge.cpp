@@ -11,6 +11,7 @@
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <dbus/dbus.h>
 #endif
 #include <dlfcn.h>
 #include <unistd.h>
@@ -43,56 +44,31 @@ bool NonEmptyEnv(const char* name) {
 // session bus is asked for the bus's address, as other toolkits ask: org.a11y.Bus's GetAddress,
 // and the bridge asks again for itself. Never where no session bus is named, since libdbus would
 // launch one, and never starting the bus launcher either (no auto-start): a running one answers
-// at once, and a session without one has no bus to serve. libdbus is the one SDL has mapped
-// already; it is taken at run time so that the library does not link it.
+// at once, and a session without one has no bus to serve.
 bool SessionHasBus() {
   const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (!session || !*session || std::strstr(session, "autolaunch:")) return false;
-  void* lib = dlopen("libdbus-1.so.3", RTLD_LAZY | RTLD_LOCAL);
-  if (!lib) return false;
-  struct DBusConnection;
-  struct DBusMessage;
-  struct DBusError;
-  using TOpen = DBusConnection* (*)(const char*, DBusError*);
-  using TRegister = unsigned (*)(DBusConnection*, DBusError*);
-  using TClose = void (*)(DBusConnection*);
-  using TCall = DBusMessage* (*)(const char*, const char*, const char*, const char*);
-  using TAutoStart = void (*)(DBusMessage*, unsigned);
-  using TSend = DBusMessage* (*)(DBusConnection*, DBusMessage*, int, DBusError*);
-  using TArgs = unsigned (*)(DBusMessage*, DBusError*, int, ...);
-  using TUnref = void (*)(DBusMessage*);
-  const auto open = reinterpret_cast<TOpen>(dlsym(lib, "dbus_connection_open_private"));
-  const auto registerOn = reinterpret_cast<TRegister>(dlsym(lib, "dbus_bus_register"));
-  const auto close = reinterpret_cast<TClose>(dlsym(lib, "dbus_connection_close"));
-  const auto unrefConnection = reinterpret_cast<TClose>(dlsym(lib, "dbus_connection_unref"));
-  const auto call = reinterpret_cast<TCall>(dlsym(lib, "dbus_message_new_method_call"));
-  const auto autoStart = reinterpret_cast<TAutoStart>(dlsym(lib, "dbus_message_set_auto_start"));
-  const auto send =
-      reinterpret_cast<TSend>(dlsym(lib, "dbus_connection_send_with_reply_and_block"));
-  const auto args = reinterpret_cast<TArgs>(dlsym(lib, "dbus_message_get_args"));
-  const auto unref = reinterpret_cast<TUnref>(dlsym(lib, "dbus_message_unref"));
+  DBusConnection* bus = dbus_connection_open_private(session, nullptr);
+  if (!bus) return false;
   bool found = false;
-  DBusConnection* bus =
-      open && registerOn && close && unrefConnection && call && autoStart && send && args && unref
-          ? open(session, nullptr)
-          : nullptr;
-  if (bus && registerOn(bus, nullptr)) {
-    if (DBusMessage* ask = call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress")) {
-      autoStart(ask, 0);
-      constexpr int kTimeoutMs = 1000, kString = 's', kEnd = 0;
-      if (DBusMessage* reply = send(bus, ask, kTimeoutMs, nullptr)) {
+  if (dbus_bus_register(bus, nullptr)) {
+    if (DBusMessage* ask = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
+                                                        "org.a11y.Bus", "GetAddress")) {
+      dbus_message_set_auto_start(ask, false);
+      constexpr int kTimeoutMs = 1000;
+      if (DBusMessage* reply =
+              dbus_connection_send_with_reply_and_block(bus, ask, kTimeoutMs, nullptr)) {
         const char* address = nullptr;
-        found = args(reply, nullptr, kString, &address, kEnd) && address && *address;
-        unref(reply);
+        found =
+            dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) &&
+            address && *address;
+        dbus_message_unref(reply);
       }
-      unref(ask);
+      dbus_message_unref(ask);
     }
   }
-  if (bus) {
-    close(bus);
-    unrefConnection(bus);
-  }
-  dlclose(lib);
+  dbus_connection_close(bus);
+  dbus_connection_unref(bus);
   return found;
 }
 
