@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <BitmapControls/Forms.h>
 #include <BitmapControls/MMSystem.h>
 #include <BitmapControls/ScopedValue.h>
 #include <BitmapControls/SysUtils.h>
@@ -55,9 +56,11 @@ void TBtnAni::SetEnabled(bool Value) {
   StopAnimation();
   FEnabled = Value;
   if (changed) Announce(*this, acStates);
-  // While highlighted the frame in place stays until the next resting frame.
-  if (FHighlighted) return;
+  // A disabled button takes no focus; the handlers of the focus moving on may destroy it.
   const TComponentRef self(this);
+  if (TCustomForm* form = Form(); form && changed && !Value) form->FocusableChanged();
+  // While highlighted the frame in place stays until the next resting frame.
+  if (!self || FHighlighted) return;
   SetFrame(RestFrame());
   if (self && changed) Refresh();
 }

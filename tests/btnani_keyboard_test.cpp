@@ -160,6 +160,23 @@ TEST_F(BtnAniKeyboard, SpaceShowsThePressedLookWhileHeldAndEndsWithoutAClickWhen
   EXPECT_FALSE(static_cast<TBtnAniProbe*>(row[0])->FPressed);
 }
 
+TEST_F(BtnAniKeyboard, AFocusedButtonDisabledPassesTheFocusToTheNextOneWhichSpaceThenClicks) {
+  std::vector<TBtnAni*> row = Row(bbBtn, 3, 0);
+  Headless->PressKey(*Form, VK_TAB);
+  Headless->PressKey(*Form, VK_TAB);
+  ASSERT_EQ(Form->ActiveControl(), row[1]);
+  TClickRecord record(Headless, row);
+  row[1]->SetEnabled(false);
+  EXPECT_EQ(Form->ActiveControl(), row[2]);
+  EXPECT_TRUE(row[2]->Focused());
+  EXPECT_FALSE(row[1]->Focused());
+  record.Take(true);
+  PressAndRelease(VK_SPACE);
+  EXPECT_EQ(record.Take(true), (Lines{"b2 frame 1", "b2 frame 3", "sound click.wav", "b2 click"}));
+  Headless->PressKey(*Form, VK_TAB);
+  EXPECT_EQ(Form->ActiveControl(), row[0]) << "Tab goes on from the button that has the focus";
+}
+
 TEST_F(BtnAniKeyboard, ArrowsMoveTheFocusAndTheSelectionAlongTheGroupWrappingAround) {
   struct Case {
     const char* name;

@@ -202,7 +202,8 @@ void TCustomForm::SetVisible(bool value) {
     Invalidate();
     // OnEnter may destroy the form.
     const TComponentRef self(this);
-    if (!FActiveControl) SetActiveControl(FindNextControl(nullptr, true));
+    if (!FActiveControl || !FActiveControl->CanFocus())
+      SetActiveControl(FindNextControl(FActiveControl, true));
     if (self && OnShow) OnShow(this);
   } else {
     FShownOnBackend = false;

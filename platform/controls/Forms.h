@@ -127,14 +127,18 @@ class TCustomForm : public TWinControl {
 
   // The control with the keyboard focus, if any. Setting it tells the old one that the focus
   // left (DoExit) and the new one that it came (DoEnter); a control that cannot take the focus
-  // is refused. A shown form with no focus gives it to the first control of its tab sequence.
+  // is refused. A form shown with no focus gives it to the first control of its tab sequence,
+  // one shown with a focused control that can no longer take it to the next.
   TControl* ActiveControl() const { return FActiveControl.Get(); }
   void SetActiveControl(TControl* control);
-  // The control after current in the tab sequence, or before it when not forward, wrapping
-  // around; the first (or last) one when current is not in it; null when nothing can take the
-  // focus.
+  // The control that can take the focus after current in the tab sequence, or before it when not
+  // forward, wrapping around; from the start (or the end) when current is not in it; null when
+  // nothing can take the focus. A current that can no longer take it is passed from its place.
   TControl* FindNextControl(TControl* current, bool forward) const;
   void SelectNext(bool forward);
+  // A control was hidden or disabled: when the focused control can no longer take the focus
+  // (it or one around it), the focus moves on to the next control that can, or to none.
+  void FocusableChanged();
   // Keys reach the form's own handling before the focused control.
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool value) { FKeyPreview = value; }
