@@ -67,8 +67,15 @@ class TCustomForm : public TWinControl {
   // Left, Top, Width and Height are the outer bounds; the client area is what the window shows.
   int ClientWidth() const { return std::max(Width() - 2 * FrameWidth, 0); }
   int ClientHeight() const { return std::max(Height() - FrameWidth - CaptionHeight, 0); }
+  // Where the window lies on the screen: the outer bounds, moved onto the screen when the form
+  // was shown (or its scale changed) at a scale that would have had it run off; Left and Top
+  // stay as they were set. Moving the window, or setting Left or Top, ends the move.
+  TRect ScreenBounds() const { return BoundsRect().Offset(FScreenShift.X, FScreenShift.Y); }
   // Where the client area's top-left corner lies on the screen.
-  TPoint ClientOrigin() const { return {Left() + FrameWidth, Top() + CaptionHeight}; }
+  TPoint ClientOrigin() const {
+    const TRect s = ScreenBounds();
+    return {s.Left + FrameWidth, s.Top + CaptionHeight};
+  }
   void SetClientSize(int width, int height);
   TRect ClientRect() const override { return Rect(0, 0, ClientWidth(), ClientHeight()); }
   // The size is kept within Constraints.
@@ -187,6 +194,8 @@ class TCustomForm : public TWinControl {
   void UseSurface(TSurface surface);
   // The scale that the program, the environment or the display asks for, taken when it differs.
   void ChooseScale();
+  // The least move that puts the whole window on the backend's screen, at a scale other than 1.
+  void PlaceOnScreen();
   void PaintDirty();
   // The dotted outline one pixel inside the focused control, over what was painted in area.
   void PaintFocusRect(const TRect& area);
@@ -199,6 +208,8 @@ class TCustomForm : public TWinControl {
   TDeviceScale FScale;
   std::optional<double> FProgramScale;
   double FDisplayScale = 1.0;
+  // Logical pixels from Left and Top to where the window lies (ScreenBounds).
+  TPoint FScreenShift;
   TDirtyRegion FDirty;
   TDirtyRegion FPresent;
   HWND FHandle = 0;
