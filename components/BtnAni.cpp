@@ -1,8 +1,10 @@
 #include <BitmapControls/BtnAni.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include <BitmapControls/Forms.h>
 #include <BitmapControls/MMSystem.h>
 #include <BitmapControls/ScopedValue.h>
 #include <BitmapControls/SysUtils.h>
@@ -55,9 +57,11 @@ void TBtnAni::SetEnabled(bool Value) {
   StopAnimation();
   FEnabled = Value;
   if (changed) Announce(*this, acStates);
-  // While highlighted the frame in place stays until the next resting frame.
-  if (FHighlighted) return;
+  // A disabled button takes no focus; the handlers of the focus moving on may destroy it.
   const TComponentRef self(this);
+  if (TCustomForm* form = Form(); form && changed && !Value) form->FocusableChanged();
+  // While highlighted the frame in place stays until the next resting frame.
+  if (!self || FHighlighted) return;
   SetFrame(RestFrame());
   if (self && changed) Refresh();
 }
@@ -194,7 +198,10 @@ void TBtnAni::KeyDown(uint16_t& Key, TShiftState Shift) {
       // A held key repeats; the press is its first coming down.
       if (FSpaceDown) return;
       FSpaceDown = true;
-      PressClick(nullptr);
+      if (FBtnType == bbBtn)
+        PressClick(nullptr);
+      else
+        HoldCheckBox();
       return;
     case VK_RETURN: {
       Key = 0;
@@ -225,7 +232,23 @@ void TBtnAni::KeyUp(uint16_t& Key, TShiftState Shift) {
   Key = 0;
   if (!FSpaceDown) return;
   FSpaceDown = false;
-  ReleaseClick(nullptr);
+  if (FBtnType == bbBtn) {
+    ReleaseClick(nullptr);
+    return;
+  }
+  // A check box held down: its pressed look ends, then the mouse's press changes it.
+  if (!std::exchange(FPressed, false)) return;
+  const TComponentRef self(this);
+  ShowRestFrame();
+  if (self) KeyClick();
+}
+
+void TBtnAni::HoldCheckBox() {
+  if (!FEnabled || SelectedInGroup()) return;
+  StopAnimation();
+  FPressed = true;
+  // A check box has no pressed look of its own: the highlighted look of its state stands in.
+  SetFrame(FChecked ? ckCheckedHighlighted : ckUncheckedHighlighted);
 }
 
 void TBtnAni::DoExit() {
@@ -233,7 +256,7 @@ void TBtnAni::DoExit() {
   if (!FSpaceDown) return;
   FSpaceDown = false;
   FPressed = false;
-  if (FBtnType == bbBtn && FEnabled && !SelectedInGroup()) ShowRestFrame();
+  if (FEnabled && !SelectedInGroup()) ShowRestFrame();
 }
 
 bool TBtnAni::AccessibleClick() {

@@ -106,8 +106,9 @@ class TBtnAni : public TImageAni {
   void SetTabStop(bool Value) { FTabStop = Value; }
   bool WantsFocus() const override { return FTabStop && FEnabled; }
   // Space is a press while it is held and a release when it comes up, Enter both at once:
-  // the click of the mouse, without its mouse events. The arrows select the next or previous
-  // member of the group, as radio buttons do.
+  // the click of the mouse, without its mouse events. A check box, which the mouse changes as
+  // it goes down, changes as Space comes up, as desktop ones do. The arrows select the next or
+  // previous member of the group, as radio buttons do.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyUp(uint16_t& Key, TShiftState Shift) override;
   // A press of Space ends without a click when the focus leaves.
@@ -142,6 +143,9 @@ class TBtnAni : public TImageAni {
   };
   void PressClick(const TPointer* Mouse);
   void ReleaseClick(const TPointer* Mouse);
+  // Space held on a check box: the press accepted as the mouse's would be, with the pressed
+  // look; the change waits for the release.
+  void HoldCheckBox();
   // A press and a release at once, as Enter makes them.
   void KeyClick() {
     // The press's handlers may destroy this button.

@@ -53,13 +53,13 @@ x_session_start_x() {
 }
 
 # Starts the program in the folder of its log, as a person would start it from anywhere (it finds
-# its wave files itself), and waits for its window: x_session_start_demo DEMO LOG
+# its wave files itself), and waits for its window: x_session_start_demo DEMO LOG [CAPTION]
+# (the demonstration's caption unless given).
 x_session_start_demo() {
-  local demo=$1 log=$2
+  local demo=$1 log=$2 caption=${3:-Test TPanelBmp and Grouping TBtnAni}
   (cd "$(dirname "$log")" && exec "$demo") >"$log" 2>&1 &
   DEMO_PID=$!
-  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name \
-    '^Test TPanelBmp and Grouping TBtnAni$' | head -n 1) || true
+  WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" | head -n 1) || true
   if [ -z "$WINDOW" ]; then
     echo "the program's window did not appear; its output:" >&2
     cat "$log" >&2

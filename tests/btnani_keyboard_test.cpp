@@ -74,6 +74,9 @@ TEST_F(BtnAniKeyboard, SpaceAndEnterClickAsTheMouseDoes) {
     // Run before the click; the click goes to button 1 (button 0 when there is one).
     std::function<void(std::vector<TBtnAni*>&)> before;
     Lines expected;
+    // A check box under Space: what shows while it is held (the pressed look), then what its
+    // release does (the look ends, then the mouse's press). Otherwise Space is as the mouse.
+    Lines spaceHeld = {}, spaceReleased = {};
   };
   const auto none = [](std::vector<TBtnAni*>&) {};
   const std::vector<Case> cases{
@@ -88,7 +91,9 @@ TEST_F(BtnAniKeyboard, SpaceAndEnterClickAsTheMouseDoes) {
        1,
        0,
        none,
-       {"sound click.wav", "b0 click"}},
+       {"sound click.wav", "b0 click"},
+       {"b0 frame 1"},
+       {"b0 frame 0", "b0 frame 3", "sound click.wav", "b0 click"}},
       {"push button in a group: it goes down, the down one goes up",
        bbBtn,
        3,
@@ -100,7 +105,9 @@ TEST_F(BtnAniKeyboard, SpaceAndEnterClickAsTheMouseDoes) {
        3,
        1,
        [](std::vector<TBtnAni*>& r) { r[0]->SetChecked(true); },
-       {"b0 frame 0", "b1 frame 3", "sound click.wav", "b1 click"}},
+       {"b0 frame 0", "b1 frame 3", "sound click.wav", "b1 click"},
+       {"b1 frame 1"},
+       {"b1 frame 0", "b0 frame 0", "b1 frame 3", "sound click.wav", "b1 click"}},
       {"a lone member of a group toggles",
        bbBtn,
        1,
@@ -117,7 +124,7 @@ TEST_F(BtnAniKeyboard, SpaceAndEnterClickAsTheMouseDoes) {
   for (const Case& c : cases) {
     for (uint16_t key : {VK_SPACE, VK_RETURN}) {
       SCOPED_TRACE(std::string(c.name) + (key == VK_SPACE ? ", Space" : ", Enter"));
-      Lines byMouse, byKey;
+      Lines byMouse, held, released;
       for (bool mouse : {true, false}) {
         TearDown();
         SetUp();
@@ -130,12 +137,20 @@ TEST_F(BtnAniKeyboard, SpaceAndEnterClickAsTheMouseDoes) {
           byMouse = record.Take(false);
         } else {
           ASSERT_TRUE(target->SetFocus());
-          PressAndRelease(key);
-          byKey = record.Take(true);
+          Headless->KeyDown(*Form, key);
+          held = record.Take(true);
+          Headless->KeyUp(*Form, key);
+          released = record.Take(true);
         }
       }
       EXPECT_EQ(byMouse, c.expected);
-      EXPECT_EQ(byKey, byMouse) << "no mouse events, all else alike";
+      if (key == VK_SPACE && c.type == bbChkBox) {
+        EXPECT_EQ(held, c.spaceHeld) << "nothing changes before Space comes up";
+        EXPECT_EQ(released, c.spaceReleased);
+        continue;
+      }
+      held.insert(held.end(), released.begin(), released.end());
+      EXPECT_EQ(held, byMouse) << "no mouse events, all else alike";
     }
   }
 }
@@ -160,6 +175,62 @@ TEST_F(BtnAniKeyboard, SpaceShowsThePressedLookWhileHeldAndEndsWithoutAClickWhen
   EXPECT_EQ(record.Take(true), (Lines{"b0 frame 1", "b0 frame 3"}))
       << "no click on either button: the release came to one that saw no press";
   EXPECT_FALSE(static_cast<TBtnAniProbe*>(row[0])->FPressed);
+}
+
+TEST_F(BtnAniKeyboard, ACheckBoxHeldBySpaceShowsThePressedLookAndChangesAsSpaceComesUp) {
+  std::vector<TBtnAni*> row = Row(bbChkBox, 2, 0);
+  row[0]->SetChecked(true);
+  TClickRecord record(Headless, row);
+  row[0]->SetFocus();
+  Headless->KeyDown(*Form, VK_SPACE);
+  Headless->KeyDown(*Form, VK_SPACE, {}, true);
+  Advance(500);
+  EXPECT_EQ(Shown(row[0]), FrameColor(ckCheckedHighlighted));
+  EXPECT_TRUE(row[0]->Checked());
+  EXPECT_EQ(record.Take(true), Lines{"b0 frame 4"})
+      << "held: the pressed look, no change, no sound, no click";
+  Headless->KeyUp(*Form, VK_SPACE);
+  EXPECT_FALSE(row[0]->Checked());
+  EXPECT_EQ(Shown(row[0]), FrameColor(ckUnchecked));
+  EXPECT_EQ(record.Take(true), (Lines{"b0 frame 3", "b0 frame 0", "sound click.wav", "b0 click"}));
+
+  Headless->KeyDown(*Form, VK_SPACE);
+  Headless->PressKey(*Form, VK_TAB);
+  EXPECT_EQ(Form->ActiveControl(), row[1]);
+  Headless->KeyUp(*Form, VK_SPACE);
+  EXPECT_EQ(record.Take(true), (Lines{"b0 frame 1", "b0 frame 0"}))
+      << "the focus left while Space was held: the look comes back, nothing changes";
+  EXPECT_FALSE(row[0]->Checked());
+  EXPECT_FALSE(row[1]->Checked());
+  EXPECT_FALSE(static_cast<TBtnAniProbe*>(row[0])->FPressed);
+
+  row[1]->SetGroupIndex(1);
+  auto* peer = NewButton(bbChkBox, LookCount(bbChkBox), 70, 10);
+  peer->SetGroupIndex(1);
+  row[1]->SetChecked(true);
+  record.Take(true);
+  Headless->KeyDown(*Form, VK_SPACE);
+  EXPECT_TRUE(record.Take(true).empty()) << "the checked member of a group ignores Space";
+  Headless->KeyUp(*Form, VK_SPACE);
+  EXPECT_TRUE(record.Take(true).empty());
+  EXPECT_TRUE(row[1]->Checked());
+}
+
+TEST_F(BtnAniKeyboard, AFocusedButtonDisabledPassesTheFocusToTheNextOneWhichSpaceThenClicks) {
+  std::vector<TBtnAni*> row = Row(bbBtn, 3, 0);
+  Headless->PressKey(*Form, VK_TAB);
+  Headless->PressKey(*Form, VK_TAB);
+  ASSERT_EQ(Form->ActiveControl(), row[1]);
+  TClickRecord record(Headless, row);
+  row[1]->SetEnabled(false);
+  EXPECT_EQ(Form->ActiveControl(), row[2]);
+  EXPECT_TRUE(row[2]->Focused());
+  EXPECT_FALSE(row[1]->Focused());
+  record.Take(true);
+  PressAndRelease(VK_SPACE);
+  EXPECT_EQ(record.Take(true), (Lines{"b2 frame 1", "b2 frame 3", "sound click.wav", "b2 click"}));
+  Headless->PressKey(*Form, VK_TAB);
+  EXPECT_EQ(Form->ActiveControl(), row[0]) << "Tab goes on from the button that has the focus";
 }
 
 TEST_F(BtnAniKeyboard, ArrowsMoveTheFocusAndTheSelectionAlongTheGroupWrappingAround) {

@@ -156,7 +156,8 @@ TEST_F(DemoForm, ChangesAreAnnouncedInOrder) {
   EXPECT_NE(std::find(clicked.begin(), clicked.end(), TRecordedAnnouncement{"BtnAni4", acStates}),
             clicked.end());
 
-  // A hint change renames the button; hiding, showing and destroying are told.
+  // A hint change renames the button; hiding, showing and destroying are told. Hiding the
+  // focused BtnAni4's panel moves the focus on, past the hidden BtnAni5, round to BtnAni1.
   Form1->BtnAni3->SetHint("Film");
   EXPECT_EQ(Find(Rows(), "BtnAni3").Name, "Film");
   Form1->BtnAni3->SetHint("Film");
@@ -171,6 +172,8 @@ TEST_F(DemoForm, ChangesAreAnnouncedInOrder) {
                                                 {"BtnAni3", acName},
                                                 {"Label2", acHidden},
                                                 {"PnlPrim", acHidden},
+                                                {"BtnAni4", acStates},
+                                                {"BtnAni1", acFocus},
                                                 {"PnlPrim", acShown},
                                                 {"Label1", acDestroyed},
                                             }));

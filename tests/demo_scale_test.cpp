@@ -6,6 +6,8 @@
 #include <string>
 
 #include <BitmapControls/DeviceScale.h>
+#include <BitmapControls/FormWindow.h>
+#include <BitmapControls/Streaming.h>
 #include "DemoFormFixture.h"
 
 namespace {
@@ -125,6 +127,36 @@ TEST_F(DemoScale, TheWholeFormAtEachScale) {
     const int text = InkRows(Form1->Label1);
     EXPECT_NEAR(text, textAtOne * s, textAtOne * s * 0.2) << "text drawn at the scaled size";
   }
+}
+
+// The demonstration at scale 2 on a 1280 x 800 screen: its stored position would put the
+// window's bottom 12 pixels below the screen.
+TEST_F(DemoScale, AtTwiceTheSizeTheWholeWindowIsOnTheScreenAndTheDescriptionStays) {
+  // The form's own lines (its pictures carry their variants once shown at a scale above 1).
+  const auto own = [this] {
+    const std::string text = WriteComponent(*Form1);
+    return text.substr(0, text.find("  object "));
+  };
+  const std::string stored = own();
+  ASSERT_NE(stored.find("  Top = 110\n"), std::string::npos);
+  Form1->Hide();
+  Headless->Screen = Rect(0, 0, 1280, 800);
+  Headless->Scale = 2;
+  Form1->Show();
+  Settle();
+  const TRect client = TFormWindow::DeviceClientBounds(*Form1);
+  EXPECT_EQ(client, Bounds(276, 246, 856, 546)) << "moved up as little as needed, not across";
+  const TRect window = Form1->DeviceScale().ToDevice(Form1->ScreenBounds());
+  EXPECT_EQ(window.Intersection(Headless->ScreenRect()), window) << "its frame included";
+  // Screen readers and the pop-up hint are told where it is.
+  TAccessible form, button;
+  Form1->DescribeAccessible(form);
+  Form1->BtnAni1->DescribeAccessible(button);
+  EXPECT_EQ(form.Extents, Form1->ScreenBounds());
+  EXPECT_EQ(button.Extents.Top, 100 + TCustomForm::CaptionHeight + Form1->BtnAni1->FormOrigin().Y);
+  EXPECT_EQ(Form1->Left(), 134);
+  EXPECT_EQ(Form1->Top(), 110);
+  EXPECT_EQ(own(), stored);
 }
 
 }  // namespace

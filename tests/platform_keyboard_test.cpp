@@ -157,6 +157,84 @@ TEST_F(PlatformKeyboard, TabAndShiftTabFollowTheTabSequence) {
   }
 }
 
+TEST_F(PlatformKeyboard, AFocusedControlHiddenOrDisabledPassesTheFocusOnAndTabGoesOnFromThere) {
+  struct Case {
+    const char* name;
+    const char* focused;  // reached by Tab
+    std::function<void(PlatformKeyboard&)> change;
+    Lines log;  // what the change made the controls hear
+    const char* after;
+    const char* afterTab;
+  };
+  const std::vector<Case> cases{
+      {"a hidden control, to the next one on the next panel",
+       "G2",
+       [](PlatformKeyboard& t) { t.G2->SetVisible(false); },
+       {"G2 exit", "C enter"},
+       "C",
+       "A"},
+      {"a disabled control, to the next one beside it",
+       "A",
+       [](PlatformKeyboard& t) { t.A->SetEnabled(false); },
+       {"A exit", "B enter"},
+       "B",
+       "W"},
+      {"a hidden panel, past all it holds and round to the start",
+       "B",
+       [](PlatformKeyboard& t) { t.P1->SetVisible(false); },
+       {"B exit", "G1 enter"},
+       "G1",
+       "G2"},
+      {"a disabled panel, to the next panel",
+       "C",
+       [](PlatformKeyboard& t) { t.P2->SetEnabled(false); },
+       {"C exit", "A enter"},
+       "A",
+       "B"},
+      {"another control hidden: the focus stays",
+       "A",
+       [](PlatformKeyboard& t) { t.G2->SetVisible(false); },
+       {},
+       "A",
+       "B"},
+      {"nothing left to take it: the focus goes",
+       "C",
+       [](PlatformKeyboard& t) {
+         t.G1->Wants = t.G2->Wants = false;
+         t.P1->SetVisible(false);
+         t.P2->SetVisible(false);
+       },
+       {"C exit"},
+       "none",
+       "none"},
+      {"a hidden form keeps it, and moves it on when shown with the control disabled",
+       "A",
+       [this](PlatformKeyboard&) {
+         Form->Hide();
+         A->SetEnabled(false);
+         EXPECT_EQ(FocusedName(), "A");
+         Form->Show();
+       },
+       {"A exit", "B enter"},
+       "B",
+       "W"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (int i = 0; i < 10 && FocusedName() != c.focused; ++i)
+      Tab();
+    ASSERT_EQ(FocusedName(), c.focused);
+    Log.clear();
+    c.change(*this);
+    EXPECT_EQ(Log, c.log);
+    EXPECT_EQ(FocusedName(), c.after);
+    Tab();
+    EXPECT_EQ(FocusedName(), c.afterTab);
+  }
+}
+
 TEST_F(PlatformKeyboard, AShownFormFocusesItsFirstControlAndTheFocusMovesWithEnterAndExit) {
   auto* other = new TForm(Application);
   auto* first = new TKeyLog(other, "first", Log);

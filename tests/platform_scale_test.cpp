@@ -143,6 +143,77 @@ TEST_F(FormScale, TheMouseReachesControlsInLogicalPixelsAndTheWindowReportsDevic
   EXPECT_EQ(f->ClientOrigin(), (TPoint{200, 100}));
 }
 
+TEST_F(FormScale, AFormShownAtAScaleHasItsWholeWindowOnTheScreenMovedInAsLittleAsNeeded) {
+  struct Case {
+    const char* name;
+    double scale;
+    TRect screen;  // device pixels
+    TRect bounds;  // the form's Left, Top, Right, Bottom
+    TRect shown;   // where its window lies, in logical pixels
+  };
+  const TRect wide = Rect(0, 0, 1280, 800);
+  const std::vector<Case> cases{
+      {"on the screen: where it says", 2, wide, Rect(100, 100, 300, 250), Rect(100, 100, 300, 250)},
+      {"past the bottom: up, and only up", 2, wide, Rect(134, 110, 570, 410),
+       Rect(134, 100, 570, 400)},
+      {"past the right and the bottom", 2, wide, Rect(600, 380, 700, 430),
+       Rect(540, 350, 640, 400)},
+      {"above and left of the screen", 2, wide, Rect(-50, -20, 50, 30), Rect(0, 0, 100, 50)},
+      {"larger than the screen: its top-left corner shows", 2, wide, Rect(10, 10, 710, 510),
+       Rect(0, 0, 700, 500)},
+      {"below a panel at the top of the screen", 2, Rect(0, 40, 1280, 800), Rect(100, 0, 300, 100),
+       Rect(100, 20, 300, 120)},
+      {"a fractional scale", 1.5, wide, Rect(700, 450, 900, 550), Rect(653, 433, 853, 533)},
+      {"at scale 1 where it says, on the screen or not", 1, wide, Rect(1200, 700, 1400, 850),
+       Rect(1200, 700, 1400, 850)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Headless->Screen = c.screen;
+    Headless->Scale = c.scale;
+    TForm* f = NewForm();
+    f->SetBounds(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height());
+    f->Show();
+    EXPECT_EQ(f->BoundsRect(), c.bounds) << "Left and Top stay as they were set";
+    EXPECT_EQ(f->ScreenBounds(), c.shown);
+    const TDeviceScale& scale = f->DeviceScale();
+    const TRect client = TFormWindow::DeviceClientBounds(*f);
+    EXPECT_EQ((TPoint{client.Left, client.Top}),
+              (TPoint{scale.ToDevice(c.shown.Left + 4), scale.ToDevice(c.shown.Top + 23)}));
+    const TRect window = scale.ToDevice(f->ScreenBounds());
+    if (c.scale != 1 && c.bounds.Width() * c.scale <= c.screen.Width()) {
+      EXPECT_EQ(window.Intersection(c.screen), window) << "the whole window on the screen";
+    }
+    delete f;
+  }
+}
+
+TEST_F(FormScale, TheWindowMovedByThePersonTakesTheFormAlongAndAScaleChangePlacesItAgain) {
+  Headless->Screen = Rect(0, 0, 1280, 800);
+  TForm* f = NewForm();
+  f->SetBounds(134, 110, 436, 300);
+  f->SetScale(2);
+  f->Show();
+  ASSERT_EQ(f->ScreenBounds(), Rect(134, 100, 570, 400));
+  const TPoint placed = f->ClientOrigin();
+  Headless->MoveWindow(*f, placed.X, placed.Y);
+  EXPECT_EQ(f->BoundsRect(), Rect(134, 110, 570, 410))
+      << "the window reported where the form put it: the stored position stays";
+
+  Headless->MoveWindow(*f, 54, 53);
+  EXPECT_EQ(f->BoundsRect(), Rect(50, 30, 486, 330)) << "moved by hand: the form follows";
+  EXPECT_EQ(f->ScreenBounds(), f->BoundsRect());
+
+  f->SetBounds(134, 110, 436, 300);
+  f->SetScale(1);
+  EXPECT_EQ(f->ScreenBounds(), f->BoundsRect());
+  f->SetScale(2);
+  EXPECT_EQ(f->ScreenBounds(), Rect(134, 100, 570, 400)) << "a new scale places the window again";
+  f->SetLeft(140);
+  EXPECT_EQ(f->ScreenBounds(), Rect(140, 110, 576, 410))
+      << "a position the program sets is taken as it is";
+}
+
 TEST_F(FormScale, TextIsDrawnAtTheScaledSizeAndMeasuredInLogicalPixels) {
   TForm* f = NewForm();
   auto* label = new TLabel(f);

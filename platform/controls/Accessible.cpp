@@ -40,8 +40,7 @@ void TCustomForm::DescribeAccessible(TAccessible& info) const {
   TWinControl::DescribeAccessible(info);
   info.Role = arFrame;
   info.Name = FCaption;
-  // A form's own bounds are already the screen's.
-  info.Extents = BoundsRect();
+  info.Extents = ScreenBounds();
 }
 
 void TCustomPanel::DescribeAccessible(TAccessible& info) const {

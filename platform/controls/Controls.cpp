@@ -94,7 +94,9 @@ void TControl::SetVisible(bool value) {
   // The siblings' OnResize may destroy this control.
   const TComponentRef self(this);
   if (FAlign != alNone && FParent) FParent->AlignControl(this);
-  if (self) Announce(*this, value ? acShown : acHidden);
+  if (!self) return;
+  Announce(*this, value ? acShown : acHidden);
+  if (TCustomForm* form = Form(); form && !value) form->FocusableChanged();
 }
 
 void TControl::SetControlStyle(TControlStyle value) {
@@ -116,6 +118,7 @@ void TControl::SetEnabled(bool value) {
   FEnabled = value;
   Invalidate();
   Announce(*this, acStates);
+  if (TCustomForm* form = Form(); form && !value) form->FocusableChanged();
 }
 
 void TControl::SetHint(const std::string& value) {

@@ -333,9 +333,9 @@ class TWinControl : public TControl {
   void DoExit() override {
     if (OnExit) OnExit(this);
   }
-  // Appends the controls under this one that can take the focus, in tab order: within each
-  // parent its graphic children in Controls order, then its windowed children in TabOrder, each
-  // followed by what lies inside it.
+  // Appends every control under this one in tab order, whether it can take the focus now or not:
+  // within each parent its graphic children in Controls order, then its windowed children in
+  // TabOrder, each followed by what lies inside it.
   void GetTabOrderList(std::vector<TControl*>& list) const;
   // The child under a point in this control's coordinates: the last visible windowed child,
   // then the last visible graphic child, whose rectangle holds it; null for none. Disabled

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -80,6 +81,7 @@ void TCustomForm::SetBounds(int32_t left, int32_t top, int32_t width, int32_t he
   width = bound(width, FConstraints.MinWidth, FConstraints.MaxWidth);
   height = bound(height, FConstraints.MinHeight, FConstraints.MaxHeight);
   const int oldW = ClientWidth(), oldH = ClientHeight();
+  if (left != Left() || top != Top()) FScreenShift = {};
   // OnResize, the form's or its children's, may destroy the form.
   const TComponentRef self(this);
   TWinControl::SetBounds(left, top, std::min(width, MaxSide), std::min(height, MaxSide));
@@ -112,6 +114,10 @@ void TCustomForm::WindowResized(int clientWidth, int clientHeight) {
 }
 
 void TCustomForm::WindowMoved(int clientLeft, int clientTop) {
+  // The window is where the form put it: Left and Top stay as they are.
+  const TRect placed = DeviceClientBounds();
+  if (clientLeft == placed.Left && clientTop == placed.Top) return;
+  FScreenShift = {};
   // OnResize and OnClose may destroy the form: the error then has no sender.
   const TComponentRef self(this);
   try {
@@ -180,7 +186,31 @@ void TCustomForm::ChooseScale() {
   if (!self) return;
   // Every pixel is drawn again at the new density; the logical bounds stay.
   ResizeSurface();
-  if (FShownOnBackend) Backend().FormChanged(*this);
+  if (!FShownOnBackend) return;
+  PlaceOnScreen();
+  Backend().FormChanged(*this);
+}
+
+void TCustomForm::PlaceOnScreen() {
+  FScreenShift = {};
+  // At scale 1 the window goes where Left and Top say, on the screen or not, as it always has.
+  if (FScale.Unit()) return;
+  // The logical pixels that lie wholly on the screen's device pixels.
+  const TRect screen = Backend().ScreenRect();
+  const double f = FScale.Factor();
+  const auto in = [f](int32_t device, bool up) {
+    return static_cast<int32_t>(up ? std::ceil(device / f) : std::floor(device / f));
+  };
+  // Along one side: back from the far edge, then forward to the near one, so that a window
+  // larger than the screen shows its top-left corner (and its caption).
+  const auto shift = [](int64_t lo, int64_t hi, int64_t from, int64_t to) {
+    const int64_t back = hi > to ? to - hi : 0;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(lo + back < from ? from - lo : back, INT32_MIN, INT32_MAX));
+  };
+  const TRect b = BoundsRect();
+  FScreenShift = {shift(b.Left, b.Right, in(screen.Left, true), in(screen.Right, false)),
+                  shift(b.Top, b.Bottom, in(screen.Top, true), in(screen.Bottom, false))};
 }
 
 TRect TCustomForm::DeviceClientBounds() const {
@@ -197,12 +227,14 @@ void TCustomForm::SetVisible(bool value) {
     // The window opens at the density of its display.
     FDisplayScale = Backend().DisplayScale(*this);
     ChooseScale();
+    PlaceOnScreen();
     FShownOnBackend = true;
     Backend().ShowForm(*this);
     Invalidate();
     // OnEnter may destroy the form.
     const TComponentRef self(this);
-    if (!FActiveControl) SetActiveControl(FindNextControl(nullptr, true));
+    if (!FActiveControl || !FActiveControl->CanFocus())
+      SetActiveControl(FindNextControl(FActiveControl, true));
     if (self && OnShow) OnShow(this);
   } else {
     FShownOnBackend = false;

@@ -67,8 +67,15 @@ class TCustomForm : public TWinControl {
   // Left, Top, Width and Height are the outer bounds; the client area is what the window shows.
   int ClientWidth() const { return std::max(Width() - 2 * FrameWidth, 0); }
   int ClientHeight() const { return std::max(Height() - FrameWidth - CaptionHeight, 0); }
+  // Where the window lies on the screen: the outer bounds, moved onto the screen when the form
+  // was shown (or its scale changed) at a scale that would have had it run off; Left and Top
+  // stay as they were set. Moving the window, or setting Left or Top, ends the move.
+  TRect ScreenBounds() const { return BoundsRect().Offset(FScreenShift.X, FScreenShift.Y); }
   // Where the client area's top-left corner lies on the screen.
-  TPoint ClientOrigin() const { return {Left() + FrameWidth, Top() + CaptionHeight}; }
+  TPoint ClientOrigin() const {
+    const TRect s = ScreenBounds();
+    return {s.Left + FrameWidth, s.Top + CaptionHeight};
+  }
   void SetClientSize(int width, int height);
   TRect ClientRect() const override { return Rect(0, 0, ClientWidth(), ClientHeight()); }
   // The size is kept within Constraints.
@@ -127,14 +134,18 @@ class TCustomForm : public TWinControl {
 
   // The control with the keyboard focus, if any. Setting it tells the old one that the focus
   // left (DoExit) and the new one that it came (DoEnter); a control that cannot take the focus
-  // is refused. A shown form with no focus gives it to the first control of its tab sequence.
+  // is refused. A form shown with no focus gives it to the first control of its tab sequence,
+  // one shown with a focused control that can no longer take it to the next.
   TControl* ActiveControl() const { return FActiveControl.Get(); }
   void SetActiveControl(TControl* control);
-  // The control after current in the tab sequence, or before it when not forward, wrapping
-  // around; the first (or last) one when current is not in it; null when nothing can take the
-  // focus.
+  // The control that can take the focus after current in the tab sequence, or before it when not
+  // forward, wrapping around; from the start (or the end) when current is not in it; null when
+  // nothing can take the focus. A current that can no longer take it is passed from its place.
   TControl* FindNextControl(TControl* current, bool forward) const;
   void SelectNext(bool forward);
+  // A control was hidden or disabled: when the focused control can no longer take the focus
+  // (it or one around it), the focus moves on to the next control that can, or to none.
+  void FocusableChanged();
   // Keys reach the form's own handling before the focused control.
   bool KeyPreview() const { return FKeyPreview; }
   void SetKeyPreview(bool value) { FKeyPreview = value; }
@@ -183,6 +194,8 @@ class TCustomForm : public TWinControl {
   void UseSurface(TSurface surface);
   // The scale that the program, the environment or the display asks for, taken when it differs.
   void ChooseScale();
+  // The least move that puts the whole window on the backend's screen, at a scale other than 1.
+  void PlaceOnScreen();
   void PaintDirty();
   // The dotted outline one pixel inside the focused control, over what was painted in area.
   void PaintFocusRect(const TRect& area);
@@ -195,6 +208,8 @@ class TCustomForm : public TWinControl {
   TDeviceScale FScale;
   std::optional<double> FProgramScale;
   double FDisplayScale = 1.0;
+  // Logical pixels from Left and Top to where the window lies (ScreenBounds).
+  TPoint FScreenShift;
   TDirtyRegion FDirty;
   TDirtyRegion FPresent;
   HWND FHandle = 0;

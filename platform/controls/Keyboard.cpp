@@ -35,12 +35,10 @@ void TControl::KeyUp(uint16_t&, TShiftState) {}
 void TControl::KeyPress(char&) {}
 
 void TWinControl::GetTabOrderList(std::vector<TControl*>& list) const {
-  // A hidden or disabled control hides what lies inside it as well.
   for (TControl* c : FControls)
-    if (c->CanFocus()) list.push_back(c);
+    list.push_back(c);
   for (TWinControl* w : FTabList) {
-    if (!w->Visible() || !w->Enabled()) continue;
-    if (w->CanFocus()) list.push_back(w);
+    list.push_back(w);
     w->GetTabOrderList(list);
   }
 }
@@ -62,13 +60,23 @@ void TCustomForm::KeyInput(const TKeyInput& input) {
 }
 
 TControl* TCustomForm::FindNextControl(TControl* current, bool forward) const {
+  // Every control keeps its place, so that the search goes on from one that can no longer take
+  // the focus; without a place it starts just before the first (or after the last).
   std::vector<TControl*> list;
   GetTabOrderList(list);
-  if (list.empty()) return nullptr;
   const auto n = static_cast<ptrdiff_t>(list.size());
-  const ptrdiff_t at = std::find(list.begin(), list.end(), current) - list.begin();
-  if (at == n) return forward ? list.front() : list.back();
-  return list[(at + (forward ? 1 : n - 1)) % n];
+  ptrdiff_t at = std::find(list.begin(), list.end(), current) - list.begin();
+  if (at == n) at = forward ? n - 1 : 0;
+  for (ptrdiff_t step = 1; step <= n; ++step)
+    if (TControl* c = list[(at + (forward ? step : n - step)) % n]; c->CanFocus()) return c;
+  return nullptr;
+}
+
+void TCustomForm::FocusableChanged() {
+  // A hidden or disabled form keeps its focused control for when it is shown again.
+  TControl* focused = FActiveControl;
+  if (!focused || focused->CanFocus() || !Visible() || !Enabled()) return;
+  SetActiveControl(FindNextControl(focused, true));
 }
 
 void TCustomForm::SelectNext(bool forward) {

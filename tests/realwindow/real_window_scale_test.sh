@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real program at BC_SCALE=2 in a real X server: its window is twice the size, its text is
-# drawn twice as tall, the pointer and a click reach the controls where they show:
+# The real program at BC_SCALE=2 in a real X server: its window is twice the size and wholly on
+# a 1280 x 800 screen, its text is drawn twice as tall, the pointer and a click reach the
+# controls where they show:
 #   real_window_scale_test.sh DEMO WORK_DIR
 # Exits 77 (skipped) only when Xvfb, xdotool or ImageMagick are not installed.
 set -uo pipefail
@@ -51,8 +52,8 @@ run() {
   sleep 1
 }
 
-step "starting Xvfb with room for a window twice the size"
-export XVFB_SCREEN=1920x1200x24
+step "starting Xvfb on a 1280 x 800 screen, where the stored position at twice the size runs off"
+export XVFB_SCREEN=1280x800x24
 x_session_start_x "$work" || fail "no virtual X server"
 export SDL_AUDIODRIVER=dummy
 
@@ -67,6 +68,16 @@ export BC_SCALE=2
 run scale2
 geometry=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/^ *Geometry: //p')
 [ "$geometry" = "856x546" ] || fail "window geometry is '$geometry'"
+
+step "the window lies wholly on the screen, moved up from 276, 266 only as far as needed"
+position=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/^ *Position: \([0-9-]*,[0-9-]*\).*/\1/p')
+x=${position%,*}
+y=${position#*,}
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + 856)) -le 1280 ] && [ $((y + 546)) -le 800 ] ||
+  fail "the window at $position, 856 x 546, runs off the 1280 x 800 screen"
+# The client area at 276, 246 leaves the frame's bottom edge (4 pixels, 8 at this scale) on the
+# screen's last row.
+[ "$position" = "276,246" ] || fail "the window's client area is at '$position'"
 shot scale2
 size=$(convert "$work/scale2.png" -format '%wx%h' info:)
 [ "$size" = "856x546" ] || fail "the captured client area is $size"

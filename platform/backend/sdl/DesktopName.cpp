@@ -1,6 +1,6 @@
-// The application's title as the desktop shows the program: on X11 the window's class and icon
-// name. SDL has no call for either, so they are set through the X library SDL has loaded; the
-// X headers stay in this file.
+// What SDL has no call for on X11, done through the X library SDL has loaded: the application's
+// title as the desktop shows the program (the window's class and icon name), and a window mapped
+// without the input focus. The X headers stay in this file.
 
 #include <BitmapControls/SdlDesktop.h>
 // Before the X headers, whose macros (KeyPress, None, ...) would spoil names of ours.
@@ -15,13 +15,28 @@
 
 namespace bc {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The X11 connection and window behind an SDL window; false for a window of another system.
+bool X11WindowOf(SDL_Window* window, Display*& display, Window& w) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  w = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+#endif
+
 void TSdlBackend::ShowProgramName(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   const std::string& title = Application->Title;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (title.empty() || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-    return;
+  Display* display = nullptr;
+  Window w = 0;
+  if (title.empty() || !X11WindowOf(window, display, w)) return;
   void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!lib) return;
   using TSetClassHint = int (*)(Display*, Window, XClassHint*);
@@ -33,8 +48,6 @@ void TSdlBackend::ShowProgramName(SDL_Window* window) {
   auto setIconName = reinterpret_cast<TSetIconName>(dlsym(lib, "XSetIconName"));
   auto internAtom = reinterpret_cast<TInternAtom>(dlsym(lib, "XInternAtom"));
   auto changeProperty = reinterpret_cast<TChangeProperty>(dlsym(lib, "XChangeProperty"));
-  Display* display = info.info.x11.display;
-  const Window w = info.info.x11.window;
   if (setClassHint && setIconName && internAtom && changeProperty) {
     std::string name = title;
     XClassHint hint{name.data(), name.data()};
@@ -49,6 +62,29 @@ void TSdlBackend::ShowProgramName(SDL_Window* window) {
   dlclose(lib);
 #else
   (void)window;
+#endif
+}
+
+bool TSdlBackend::ShowWithoutFocus(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = nullptr;
+  Window w = 0;
+  if (!X11WindowOf(window, display, w)) return false;
+  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!lib) return false;
+  auto mapRaised = reinterpret_cast<int (*)(Display*, Window)>(dlsym(lib, "XMapRaised"));
+  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XFlush"));
+  const bool shown = mapRaised && flush;
+  // SDL learns of the map from the server's MapNotify, as it would of a window manager's.
+  if (shown) {
+    mapRaised(display, w);
+    flush(display);
+  }
+  dlclose(lib);
+  return shown;
+#else
+  (void)window;
+  return false;
 #endif
 }
 

@@ -558,16 +558,15 @@ TRect TSdlBackend::ScreenRect() {
 void TSdlBackend::ShowHintWindow(const THintWindow& hint) {
   HideHintWindow();
   const TRect b = hint.DeviceBounds();
-  // The hint must not take the focus from the form under the pointer.
-  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
   FHintWindow = SDL_CreateWindow("", b.Left, b.Top, b.Width(), b.Height(),
-                                 SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS |
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS |
                                      SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
-  // Only the hint: forms shown later are activated as before.
-  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
   // A hint that cannot be shown is left out.
   if (!FHintWindow) return;
   FHint = &hint;
+  // SDL gives every window it shows on X11 without a window manager the input focus, which goes
+  // nowhere when the hint goes: the hint is mapped past SDL there, and SDL shows it elsewhere.
+  if (!ShowWithoutFocus(FHintWindow)) SDL_ShowWindow(FHintWindow);
   PresentHint();
 }
 

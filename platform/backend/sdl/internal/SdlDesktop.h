@@ -77,6 +77,9 @@ class TSdlBackend : public TBackend {
   // The application's title as the program's name outside its windows (on X11 the window's
   // class and icon name); the caption stays the form's.
   static void ShowProgramName(SDL_Window* window);
+  // Maps a hidden window on X11 without giving it the input focus; false elsewhere, where
+  // nothing was done.
+  static bool ShowWithoutFocus(SDL_Window* window);
   TCustomForm* FormOfWindow(uint32_t windowId) const;
   void PresentWhole(TCustomForm& form);
   void PresentPending();
