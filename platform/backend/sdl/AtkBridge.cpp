@@ -75,28 +75,17 @@ bool SessionHasBus() {
 // The bus launcher of the desktop writes the bus's address on the root window (AT_SPI_BUS). The
 // atom alone is looked up without making it, so a display that never had a bus answers at once.
 bool RootHasBusAddress(Display* display) {
-  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!lib) return false;
-  using TInternAtom = Atom (*)(Display*, const char*, Bool);
-  using TGetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                               unsigned long*, unsigned long*, unsigned char**);
-  using TFree = int (*)(void*);
-  auto internAtom = reinterpret_cast<TInternAtom>(dlsym(lib, "XInternAtom"));
-  auto getProperty = reinterpret_cast<TGetProperty>(dlsym(lib, "XGetWindowProperty"));
-  auto xfree = reinterpret_cast<TFree>(dlsym(lib, "XFree"));
+  const Atom atom = XInternAtom(display, "AT_SPI_BUS", True);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
   bool found = false;
-  if (internAtom && getProperty && xfree) {
-    const Atom atom = internAtom(display, "AT_SPI_BUS", True);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (atom != 0 && getProperty(display, DefaultRootWindow(display), atom, 0, 1024, False,
-                                 AnyPropertyType, &type, &format, &items, &left, &data) == Success)
-      found = data && items > 0;
-    if (data) xfree(data);
-  }
-  dlclose(lib);
+  if (atom != 0 &&
+      XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1024, False, AnyPropertyType,
+                         &type, &format, &items, &left, &data) == Success)
+    found = data && items > 0;
+  if (data) XFree(data);
   return found;
 }
 #endif

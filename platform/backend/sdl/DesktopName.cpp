@@ -1,6 +1,6 @@
-// What SDL has no call for on X11, done through the X library SDL has loaded: the application's
-// title as the desktop shows the program (the window's class and icon name), and a window mapped
-// without the input focus. The X headers stay in this file.
+// What SDL has no call for on X11, done through the X library: the application's title as the
+// desktop shows the program (the window's class and icon name), and a window mapped without the
+// input focus. The X headers stay in this file.
 
 #include <BitmapControls/SdlDesktop.h>
 // Before the X headers, whose macros (KeyPress, None, ...) would spoil names of ours.
@@ -11,7 +11,6 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xutil.h>
 #endif
-#include <dlfcn.h>
 
 namespace bc {
 
@@ -37,29 +36,15 @@ void TSdlBackend::ShowProgramName(SDL_Window* window) {
   Display* display = nullptr;
   Window w = 0;
   if (title.empty() || !X11WindowOf(window, display, w)) return;
-  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!lib) return;
-  using TSetClassHint = int (*)(Display*, Window, XClassHint*);
-  using TSetIconName = int (*)(Display*, Window, const char*);
-  using TInternAtom = Atom (*)(Display*, const char*, Bool);
-  using TChangeProperty =
-      int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
-  auto setClassHint = reinterpret_cast<TSetClassHint>(dlsym(lib, "XSetClassHint"));
-  auto setIconName = reinterpret_cast<TSetIconName>(dlsym(lib, "XSetIconName"));
-  auto internAtom = reinterpret_cast<TInternAtom>(dlsym(lib, "XInternAtom"));
-  auto changeProperty = reinterpret_cast<TChangeProperty>(dlsym(lib, "XChangeProperty"));
-  if (setClassHint && setIconName && internAtom && changeProperty) {
-    std::string name = title;
-    XClassHint hint{name.data(), name.data()};
-    setClassHint(display, w, &hint);
-    setIconName(display, w, title.c_str());
-    // The same text for desktops that read the UTF-8 property.
-    changeProperty(display, w, internAtom(display, "_NET_WM_ICON_NAME", False),
-                   internAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                   reinterpret_cast<const unsigned char*>(title.data()),
-                   static_cast<int>(title.size()));
-  }
-  dlclose(lib);
+  std::string name = title;
+  XClassHint hint{name.data(), name.data()};
+  XSetClassHint(display, w, &hint);
+  XSetIconName(display, w, title.c_str());
+  // The same text for desktops that read the UTF-8 property.
+  XChangeProperty(display, w, XInternAtom(display, "_NET_WM_ICON_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
 #else
   (void)window;
 #endif
@@ -70,18 +55,10 @@ bool TSdlBackend::ShowWithoutFocus(SDL_Window* window) {
   Display* display = nullptr;
   Window w = 0;
   if (!X11WindowOf(window, display, w)) return false;
-  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!lib) return false;
-  auto mapRaised = reinterpret_cast<int (*)(Display*, Window)>(dlsym(lib, "XMapRaised"));
-  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XFlush"));
-  const bool shown = mapRaised && flush;
   // SDL learns of the map from the server's MapNotify, as it would of a window manager's.
-  if (shown) {
-    mapRaised(display, w);
-    flush(display);
-  }
-  dlclose(lib);
-  return shown;
+  XMapRaised(display, w);
+  XFlush(display);
+  return true;
 #else
   (void)window;
   return false;

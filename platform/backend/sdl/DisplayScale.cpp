@@ -8,7 +8,6 @@
 #include <BitmapControls/Forms.h>
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,21 +45,12 @@ std::optional<double> XftDpi() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return std::nullopt;
-  void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!lib) return std::nullopt;
-  using TOpen = Display* (*)(const char*);
-  using TResources = char* (*)(Display*);
-  using TClose = int (*)(Display*);
-  auto open = reinterpret_cast<TOpen>(dlsym(lib, "XOpenDisplay"));
-  auto resources = reinterpret_cast<TResources>(dlsym(lib, "XResourceManagerString"));
-  auto close = reinterpret_cast<TClose>(dlsym(lib, "XCloseDisplay"));
   std::optional<double> dpi;
   // A connection of its own: the first form asks before it has a window to ask through.
-  if (Display* display = open && resources && close ? open(nullptr) : nullptr) {
-    dpi = XftDpiIn(resources(display));
-    close(display);
+  if (Display* display = XOpenDisplay(nullptr)) {
+    dpi = XftDpiIn(XResourceManagerString(display));
+    XCloseDisplay(display);
   }
-  dlclose(lib);
   return dpi;
 #else
   return std::nullopt;
