@@ -110,9 +110,11 @@ class TBtnAni : public TImageAni {
   // member of the group, as radio buttons do.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyUp(uint16_t& Key, TShiftState Shift) override;
-  // A press of Space ends without a click when the focus leaves.
+  // A press of Space ends without a click when the focus leaves, and a press of the mouse too
+  // when the button goes out of reach.
   void DoExit() override;
-  // Enter's click; false on a disabled button, which ignores it.
+  void CancelPress() override;
+  // Enter's click; false on a disabled button, which ignores it, or one out of reach.
   bool AccessibleClick() override;
 
  protected:
@@ -142,6 +144,8 @@ class TBtnAni : public TImageAni {
   };
   void PressClick(const TPointer* Mouse);
   void ReleaseClick(const TPointer* Mouse);
+  // Ends a press, mouse or Space, without a click: a push button shows its look at rest.
+  void EndPress();
   // A press and a release at once, as Enter makes them.
   void KeyClick() {
     // The press's handlers may destroy this button.

@@ -189,6 +189,9 @@ class TControl : public TComponent {
   // The keyboard focus. A control takes it only when it wants it (WantsFocus) and it and every
   // control around it are visible and enabled; the focused control gets the keys.
   virtual bool WantsFocus() const { return false; }
+  // Input can reach the control: it and every control around it are visible and enabled, up to
+  // a form. The focus, mouse and key routing and assistive technology's click all ask this.
+  bool Reachable() const;
   bool CanFocus() const;
   bool Focused() const;
   // Focuses this control when it can take the focus; false when it cannot.
@@ -200,6 +203,10 @@ class TControl : public TComponent {
   // The focus came to this control or left it.
   virtual void DoEnter() {}
   virtual void DoExit() {}
+  // The control went out of reach (hidden, disabled, taken off its form, it or a control around
+  // it) while a mouse press or a key held down was its: the press ends with no click. The
+  // platform has let go of the mouse's capture, and the release goes nowhere.
+  virtual void CancelPress() {}
 
   // What assistive technology reads of the control. This one gives the states every control
   // has and its screen extents; a class adds its role, its name and its own states.
