@@ -115,15 +115,24 @@ TEST_F(BtnAniReach, AHeldSpaceEndsWithoutAClickWhenItsButtonGoesOutOfReach) {
 
 TEST_F(BtnAniReach, AKeyDoesNotReachAButtonThatTheFormsKeyHandlerPutOutOfReach) {
   Form->SetKeyPreview(true);
+  // Enter and Space taken away as they go down, Space as it comes up.
+  const struct {
+    uint16_t key;
+    bool onRelease;
+  } keys[] = {{VK_RETURN, false}, {VK_SPACE, false}, {VK_SPACE, true}};
   for (const Way& way : Ways()) {
-    SCOPED_TRACE(way.name);
-    for (uint16_t key : {VK_RETURN, VK_SPACE}) {
+    for (const auto& k : keys) {
+      SCOPED_TRACE(std::string(way.name) + ", key " + std::to_string(k.key) +
+                   (k.onRelease ? " up" : " down"));
       ASSERT_TRUE(Button->SetFocus());
-      Form->OnKeyDown = [&way](TObject*, uint16_t&, TShiftState) { way.away(); };
-      Headless->PressKey(*Form, key);
-      Form->OnKeyDown = nullptr;
-      EXPECT_EQ(Log.Take(), Lines{}) << key;
-      EXPECT_EQ(Button->Frame(), plResting) << key;
+      (k.onRelease ? Form->OnKeyUp : Form->OnKeyDown) = [&way](TObject*, uint16_t&, TShiftState) {
+        way.away();
+      };
+      Headless->PressKey(*Form, k.key);
+      Form->OnKeyDown = Form->OnKeyUp = nullptr;
+      EXPECT_EQ(Log.Take(), Lines{});
+      EXPECT_FALSE(Button->FPressed);
+      EXPECT_EQ(Button->Frame(), plResting);
       way.back();
       Settle();
     }

@@ -221,7 +221,10 @@ void TApplication::DispatchKey(TCustomForm& form, const TKeyInput& input,
   if (alive && InReach(target, &form) && key != 0) {
     if (input.Action == kaDown) {
       FKeyTarget = target;
+      FKeyHeld = key;
       FKeyForm = &form;
+    } else if (key == FKeyHeld) {
+      FKeyTarget = nullptr;
     }
     send(*target);
   }

@@ -128,8 +128,9 @@ class TApplication : public TComponent {
   // The form of the left press; the release of a press cancelled goes nowhere.
   TComponentRef<TCustomForm> FPressForm;
   bool FReleaseVoid = false;
-  // The control that the last key down reached, and its form.
+  // The control that a key held down reached, the key and its form.
   TComponentRef<TControl> FKeyTarget;
+  uint16_t FKeyHeld = 0;
   TComponentRef<TCustomForm> FKeyForm;
   TComponentRef<TControl> FLastPress;
   TMouseButton FLastPressButton = mbLeft;
