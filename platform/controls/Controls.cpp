@@ -51,8 +51,10 @@ bool TControl::SetParentComponent(TComponent* value) {
 }
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  left = std::clamp(left, -MaxCoordinate, MaxCoordinate);
+  top = std::clamp(top, -MaxCoordinate, MaxCoordinate);
+  width = std::clamp(width, 0, MaxCoordinate);
+  height = std::clamp(height, 0, MaxCoordinate);
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   const bool resized = width != FWidth || height != FHeight;
   const TComponentRef self(this);

@@ -126,8 +126,12 @@ class TControl : public TComponent {
   void SetTop(int32_t v) { SetBounds(FLeft, v, FWidth, FHeight); }
   void SetWidth(int32_t v) { SetBounds(FLeft, FTop, v, FHeight); }
   void SetHeight(int32_t v) { SetBounds(FLeft, FTop, FWidth, v); }
-  // Moves and sizes at once; the old and the new rectangle are repainted.
+  // Moves and sizes at once; the old and the new rectangle are repainted. Each value is kept
+  // within MaxCoordinate.
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  // Far beyond any screen, and small enough that a control's place and size added up with those
+  // of the controls around it stay within 32 bits.
+  static constexpr int32_t MaxCoordinate = 1 << 22;
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
   // The control's top-left corner in the coordinates of its form's client area.
