@@ -117,6 +117,8 @@ void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
   const TComponentRef formAlive(&form);
   CancelPressesOutOfReach();
   if (!formAlive) return;
+  // The release of a press whose control went out of reach goes nowhere; a new press starts
+  // afresh.
   if (input.Button == mbLeft && input.Action != maMove) {
     const bool voidRelease = std::exchange(FReleaseVoid, false);
     if (voidRelease && input.Action == maUp) return;
