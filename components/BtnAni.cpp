@@ -253,14 +253,22 @@ void TBtnAni::HoldCheckBox() {
 
 void TBtnAni::DoExit() {
   TImageAni::DoExit();
-  if (!FSpaceDown) return;
+  if (FSpaceDown) EndPress();
+}
+
+void TBtnAni::CancelPress() {
+  // A disabled button keeps a mouse press until a release reaches it enabled.
+  if (FSpaceDown || (FPressed && FEnabled)) EndPress();
+}
+
+void TBtnAni::EndPress() {
   FSpaceDown = false;
   FPressed = false;
   if (FEnabled && !SelectedInGroup()) ShowRestFrame();
 }
 
 bool TBtnAni::AccessibleClick() {
-  if (!FEnabled) return false;
+  if (!FEnabled || !Reachable()) return false;
   KeyClick();
   return true;
 }

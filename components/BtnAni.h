@@ -111,9 +111,11 @@ class TBtnAni : public TImageAni {
   // previous member of the group, as radio buttons do.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyUp(uint16_t& Key, TShiftState Shift) override;
-  // A press of Space ends without a click when the focus leaves.
+  // A press of Space ends without a click when the focus leaves, and a press of the mouse too
+  // when the button goes out of reach.
   void DoExit() override;
-  // Enter's click; false on a disabled button, which ignores it.
+  void CancelPress() override;
+  // Enter's click; false on a disabled button, which ignores it, or one out of reach.
   bool AccessibleClick() override;
 
  protected:
@@ -146,6 +148,8 @@ class TBtnAni : public TImageAni {
   // Space held on a check box: the press accepted as the mouse's would be, with the pressed
   // look; the change waits for the release.
   void HoldCheckBox();
+  // Ends a press, mouse or Space, without a click: a push button shows its look at rest.
+  void EndPress();
   // A press and a release at once, as Enter makes them.
   void KeyClick() {
     // The press's handlers may destroy this button.

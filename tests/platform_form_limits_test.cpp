@@ -1,6 +1,7 @@
 // What a form description may ask of the window system, and what the form fuzzer found.
 
 #include <BitmapControls/Application.h>
+#include <BitmapControls/Label.h>
 #include <BitmapControls/Panel.h>
 #include <BitmapControls/Streaming.h>
 #include "SdlAllocationWatch.h"
@@ -52,6 +53,56 @@ TEST_F(PlatformFormLimits, ANumberForAnEnumerationMustBeOneOfItsValues) {
   form->LoadDescription(describe("1"));
   ASSERT_EQ(form->ComponentCount(), 1);
   EXPECT_EQ(static_cast<TPanel*>(form->Components(0))->BevelInner(), bvLowered);
+}
+
+// Bounds near the largest integer, from a description or a text's width, once overflowed in the
+// arithmetic of rectangles: every place and size is kept within MaxCoordinate.
+TEST_F(PlatformFormLimits, BoundsNearTheLargestIntegerOverflowNothing) {
+  RegisterClass<TPanel>("TPanel");
+  RegisterClass<TLabel>("TLabel");
+  const char* const cases[] = {
+      "  object L: TLabel\n    Left = 10\n    Width = 2147483647\n"
+      "    Alignment = taRightJustify\n    Caption = 'Right'\n  end\n",
+      "  object L: TLabel\n    Left = 2147483647\n    Top = 2147483647\n    Caption = 'Far'\n  "
+      "end\n",
+      "  object L: TLabel\n    Left = -2147483648\n    Width = 2147483647\n"
+      "    AutoSize = False\n    Caption = 'Wide'\n  end\n",
+      "  object P: TPanel\n    Left = 2147483647\n    Width = 2147483647\n    Height = 2147483647\n"
+      "    object Q: TPanel\n      Left = 2147483647\n      Top = 2147483647\n"
+      "      Align = alClient\n    end\n  end\n",
+      "  object P: TPanel\n    Left = -2147483648\n    Top = -2147483648\n"
+      "    Width = 2147483647\n    Height = 2147483647\n    Align = alRight\n  end\n",
+  };
+  const auto expectWithin = [](const TControl& c) {
+    SCOPED_TRACE(c.Name());
+    for (const int32_t v : {c.Left(), c.Top(), c.Width(), c.Height()}) {
+      EXPECT_LE(v, TControl::MaxCoordinate);
+      EXPECT_GE(v, -TControl::MaxCoordinate);
+    }
+    EXPECT_EQ(c.BoundsRect().Width(), c.Width());
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    auto* form = new TForm(Application);
+    form->LoadDescription(std::string("object Form1: TForm\n  Left = 2147483647\n") + c + "end\n");
+    form->Show();
+    Settle();
+    Headless->MouseMove(*form, 10, 10);
+    Headless->Click(*form, 100, 50);
+    expectWithin(*form);
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      expectWithin(*static_cast<TControl*>(form->Components(i)));
+    delete form;
+  }
+  // A caption wider than any place, at the right of a place beyond any screen.
+  auto* label = new TLabel(Form);
+  label->SetParent(Form);
+  label->SetAlignment(taRightJustify);
+  label->SetLeft(2147483000);
+  label->SetCaption(std::string(400000, 'W'));
+  Settle();
+  expectWithin(*label);
+  EXPECT_EQ(label->Width(), TControl::MaxCoordinate) << "the text's width is cut to the limit";
 }
 
 }  // namespace

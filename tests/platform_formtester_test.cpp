@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include <BitmapControls/Application.h>
@@ -138,6 +139,89 @@ TEST_F(FormTester, AMissingOrMisfitGoldenImageFailsAndLeavesThePictureToLookAt) 
                                 " is 59 x 40"),
             std::string::npos)
       << narrow.Message;
+}
+
+TEST_F(FormTester, AHelperStopsAndSaysSoWhenAHandlerDestroysItsForm) {
+  struct Case {
+    const char* name;
+    // Sets a handler of the form or its button to destroy the form, then calls the helper.
+    std::function<void(TForm&, TBtnAni&, const std::function<void()>& kill)> run;
+    std::string error;  // empty: the form went with the helper's last event
+  };
+  const std::vector<Case> cases{
+      {"Click, destroyed by the move",
+       [&](TForm&, TBtnAni& b, auto kill) {
+         b.OnMouseMove = [kill](TObject*, TShiftState, int, int) { kill(); };
+         Tester.Click(b);
+       },
+       "Click: the form was destroyed by a handler before the press"},
+      {"Click, destroyed by the press",
+       [&](TForm&, TBtnAni& b, auto kill) {
+         b.OnMouseDown = [kill](TObject*, TMouseButton, TShiftState, int, int) { kill(); };
+         Tester.Click(b);
+       },
+       "Click: the form was destroyed by a handler before the release"},
+      {"Click, destroyed by the click",
+       [&](TForm&, TBtnAni& b, auto kill) {
+         b.OnClick = [kill](TObject*) { kill(); };
+         Tester.Click(b);
+       },
+       ""},
+      {"Press, destroyed by the move to the control",
+       [&](TForm&, TBtnAni& b, auto kill) {
+         b.OnMouseMove = [kill](TObject*, TShiftState, int, int) { kill(); };
+         Tester.Press(b);
+       },
+       "TFormTester: the form was destroyed by one of its handlers"},
+      {"PressKey, destroyed by the key going down",
+       [&](TForm& f, TBtnAni&, auto kill) {
+         f.OnKeyDown = [kill](TObject*, uint16_t&, TShiftState) { kill(); };
+         Tester.Backend().PressKey(f, 'A');
+       },
+       "PressKey: the form was destroyed by a handler before the key's release"},
+      {"PressKey, destroyed by the key going up",
+       [&](TForm& f, TBtnAni&, auto kill) {
+         f.OnKeyUp = [kill](TObject*, uint16_t&, TShiftState) { kill(); };
+         Tester.Backend().PressKey(f, 'A');
+       },
+       ""},
+      {"TypeText, destroyed by the second character",
+       [&](TForm& f, TBtnAni&, auto kill) {
+         f.OnKeyPress = [kill](TObject*, char& key) {
+           if (key == 'b') kill();
+         };
+         Tester.Backend().TypeText(f, "abc");
+       },
+       "TypeText: the form was destroyed by a handler before character 3 of the text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* form = new TForm(Application);
+    form->SetClientSize(60, 40);
+    form->SetKeyPreview(true);
+    auto* button = new TBtnAni(form);
+    button->SetParent(form);
+    button->SetBounds(10, 10, 20, 20);
+    button->Picture()->SetGraphic(MakeStrip(20, 20, {clGray, clNavy, clLime, clTeal}).get());
+    button->SetFrameCount(4);
+    Tester.Show(*form);
+    const TComponentRef alive(form);
+    std::string error;
+    try {
+      c.run(*form, *button, [form] { delete form; });
+    } catch (const EInvalidOperation& e) {
+      error = e.Message();
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(error, c.error);
+    // What comes after names the loss too.
+    try {
+      Tester.MoveTo(5, 5);
+      ADD_FAILURE() << "a destroyed form was moved over";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), "TFormTester: the form was destroyed by one of its handlers");
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <BitmapControls/HintWindow.h>
 #include <BitmapControls/Panel.h>
+#include "SdlAllocationWatch.h"
 #include "TestSupport.h"
 
 namespace {
@@ -279,6 +280,31 @@ TEST(HintWindow, EachLineOfTheTextIsALineOfTheWindow) {
                     single.Surface().Pixel(x, y);
       EXPECT_EQ(differ, 0);
     }
+  }
+}
+
+TEST(HintWindow, AHintLongerThanTheScreenIsCutAtItsEdge) {
+  const std::string text(200000, 'W');
+  const TRect screen = Rect(0, 0, 1024, 768);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    TSdlAllocationWatch watch;
+    THintWindow w;
+    w.Activate(text, {500, 10}, screen, TDeviceScale(scale));
+    const TRect b = w.BoundsRect();
+    EXPECT_EQ(b.Left, 0);
+    EXPECT_EQ(b.Width(), screen.Width());
+    EXPECT_LT(b.Height(), 40);
+    EXPECT_EQ(w.Surface().Width(), static_cast<int>(scale * screen.Width()));
+    // Drawn no wider than it shows: the text is laid out (SDL_ttf takes 16 bytes a character),
+    // but its pixels are rendered only as far as the window goes.
+    EXPECT_LE(watch.Largest(), 20 * text.size());
+    const int right = w.Surface().Width() - 1;
+    EXPECT_EQ(w.Surface().Pixel(right, w.Surface().Height() / 2), ColorToRGB(clWindowFrame));
+    int ink = 0;
+    for (int y = 0; y < w.Surface().Height(); ++y)
+      ink += w.Surface().Pixel(right - static_cast<int>(6 * scale), y) != ColorToRGB(clInfoBk);
+    EXPECT_GT(ink, 0) << "the text runs to the edge";
   }
 }
 

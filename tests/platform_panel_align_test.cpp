@@ -1,6 +1,8 @@
 // Alignment of children in windowed controls: the order of the sides, the client area inside a
 // panel's frame, and when the children are placed again.
 
+#include <functional>
+
 #include <BitmapControls/Image.h>
 #include <BitmapControls/Panel.h>
 #include "PanelTestSupport.h"
@@ -141,6 +143,80 @@ TEST_F(PlatformPanelAlign, OnResizeComesAfterTheChildrenArePlaced) {
   panel->OnResize = [&](TObject*) { seen = child->Width(); };
   panel->SetWidth(80);
   EXPECT_EQ(seen, 78);
+}
+
+TEST_F(PlatformPanelAlign, AnOnResizeMayDestroyAnyControlOrTheFormWhileTheyAreAligned) {
+  // A form with a top panel, a client panel holding a client panel, and a free panel.
+  struct Case {
+    const char* name;
+    std::function<void()> arrange, act;
+    std::vector<const char*> survivors;
+  };
+  TPanel *top = nullptr, *client = nullptr, *inner = nullptr, *other = nullptr;
+  const auto grow = [&] { Form->SetClientSize(300, 150); };
+  const auto constrain = [&] { Form->SetConstraints({400, 0, 0, 0}); };
+  const auto killForm = [&](TObject*) { delete Form; };
+  const std::vector<Case> cases{
+      {"the top panel's OnResize destroys the form", [&] { top->OnResize = killForm; }, grow, {}},
+      {"the top panel's OnResize destroys itself",
+       [&] { top->OnResize = [&](TObject*) { delete top; }; },
+       grow,
+       {"Form", "Client", "Inner", "Other"}},
+      {"the inner panel's OnResize destroys its parent",
+       [&] { inner->OnResize = [&](TObject*) { delete client; }; },
+       grow,
+       {"Form", "Top", "Inner", "Other"}},
+      {"the inner panel's OnResize destroys the form",
+       [&] { inner->OnResize = killForm; },
+       grow,
+       {}},
+      {"the form's OnResize destroys it on a constraint change",
+       [&] { Form->OnResize = killForm; },
+       constrain,
+       {}},
+      {"the client panel's OnResize destroys the form on a constraint change",
+       [&] { client->OnResize = killForm; },
+       constrain,
+       {}},
+      {"a sibling's OnResize destroys the control being moved",
+       [&] { client->OnResize = [&](TObject*) { delete top; }; },
+       [&] { top->SetParent(other); },
+       {"Form", "Client", "Inner", "Other"}},
+      {"a sibling's OnResize destroys the control's new parent",
+       [&] { client->OnResize = [&](TObject*) { delete other; }; },
+       [&] { top->SetParent(other); },
+       {"Form", "Top", "Client", "Inner"}},
+      {"the room a destroyed panel gives back resizes a sibling that destroys the form",
+       [&] { client->OnResize = killForm; },
+       [&] { delete top; },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    top = NewPanel(Form, alTop, 10, 20);
+    top->SetName("Top");
+    client = NewPanel(Form, alClient, 10, 10);
+    client->SetName("Client");
+    inner = NewPanel(client, alClient, 10, 10);
+    inner->SetName("Inner");
+    other = NewPanel(Form, alNone, 10, 10);
+    other->SetName("Other");
+    const TComponentRef<TForm> form(Form);
+    const TComponentRef<TPanel> panels[] = {top, client, inner, other};
+    c.arrange();
+    c.act();
+    std::vector<std::string> survivors;
+    if (form) survivors.push_back("Form");
+    for (const TComponentRef<TPanel>& p : panels)
+      if (p) survivors.push_back(p->Name());
+    EXPECT_EQ(survivors, std::vector<std::string>(c.survivors.begin(), c.survivors.end()));
+    // What is left is placed as if the destroyed control had never been there.
+    if (form && panels[1] && !panels[0]) {
+      EXPECT_EQ(panels[1]->BoundsRect(), Bounds(0, 0, Form->ClientWidth(), Form->ClientHeight()));
+    }
+  }
 }
 
 }  // namespace

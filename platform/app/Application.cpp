@@ -1,5 +1,7 @@
 #include <BitmapControls/Application.h>
 
+#include <utility>
+
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/ControlHost.h>
 #include <BitmapControls/Dialogs.h>
@@ -34,6 +36,11 @@ class TApplicationHost final : public TControlHost {
   }
 };
 TApplicationHost TheHost;
+
+// Whether input made on form can still reach control.
+bool InReach(const TControl* control, const TCustomForm* form) {
+  return control && form && control->Reachable() && GetParentForm(control) == form;
+}
 }  // namespace
 
 TApplication* Application = new TApplication(nullptr);
@@ -107,6 +114,15 @@ void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
   const bool inside = form.ClientRect().Contains(input.Pos);
   FPointerForm = inside ? &form : nullptr;
   FPointerPos = input.Pos;
+  const TComponentRef formAlive(&form);
+  CancelPressesOutOfReach();
+  if (!formAlive) return;
+  // The release of a press whose control went out of reach goes nowhere; a new press starts
+  // afresh.
+  if (input.Button == mbLeft && input.Action != maMove) {
+    const bool voidRelease = std::exchange(FReleaseVoid, false);
+    if (voidRelease && input.Action == maUp) return;
+  }
   TControl* target = FCapture ? FCapture.Get()
                      : inside ? form.DeepControlAtPos(input.Pos, false)
                               : nullptr;
@@ -120,7 +136,9 @@ void TApplication::RouteMouse(TCustomForm& form, const TMouseInput& input) {
       case maDown:
         // A left press gives the focus to a control that takes it.
         if (input.Button == mbLeft && target->CanFocus()) form.SetActiveControl(target);
-        if (!alive) break;
+        // OnEnter and OnExit may have taken the target out of reach.
+        if (!InReach(alive, &form)) break;
+        if (input.Button == mbLeft) FPressForm = &form;
         MousePressed(*target, input.Button, input.Shift, local);
         break;
       case maUp:
@@ -172,7 +190,9 @@ void TApplication::RouteKey(TCustomForm& form, const TKeyInput& input) {
   TComponentRef<TControl> target;
   try {
     if (input.Action == kaDown) CancelHint();
-    DispatchKey(form, input, target);
+    const TComponentRef formAlive(&form);
+    CancelPressesOutOfReach();
+    if (formAlive) DispatchKey(form, input, target);
   } catch (...) {
     HandleException(target ? static_cast<TObject*>(target.Get()) : this);
   }
@@ -185,10 +205,11 @@ void TApplication::DispatchKey(TCustomForm& form, const TKeyInput& input,
   TControl* focused = form.ActiveControl();
   target = focused && focused->CanFocus() ? focused : nullptr;
   const bool formFirst = form.KeyPreview() || !target;
+  // The form's handlers may take the target out of reach.
   if (input.Action == kaChar) {
     char ch = input.Char;
     if (formFirst) form.KeyPress(ch);
-    if (alive && target && ch != 0) target->KeyPress(ch);
+    if (alive && InReach(target, &form) && ch != 0) target->KeyPress(ch);
     return;
   }
   uint16_t key = input.Key;
@@ -199,7 +220,16 @@ void TApplication::DispatchKey(TCustomForm& form, const TKeyInput& input,
       c.KeyUp(key, input.Shift);
   };
   if (formFirst) send(form);
-  if (alive && target && key != 0) send(*target);
+  if (alive && InReach(target, &form) && key != 0) {
+    if (input.Action == kaDown) {
+      FKeyTarget = target;
+      FKeyHeld = key;
+      FKeyForm = &form;
+    } else if (key == FKeyHeld) {
+      FKeyTarget = nullptr;
+    }
+    send(*target);
+  }
   if (!alive || key != VK_TAB || input.Action != kaDown) return;
   // Ctrl+Tab and Alt+Tab belong to others.
   if (!input.Shift.Contains(ssCtrl) && !input.Shift.Contains(ssAlt))
@@ -213,6 +243,29 @@ void TApplication::ControlGone(TControl* control) {
   StopHintTimer();
   FHintControl = nullptr;
   FHintHiddenAt = 0;
+}
+
+void TApplication::CancelPressesOutOfReach() {
+  TComponentRef<TControl> pressed, held;
+  if (FClickTarget && !InReach(FClickTarget, FPressForm)) {
+    pressed = FClickTarget.Get();
+    FCapture = nullptr;
+    FClickTarget = nullptr;
+    FReleaseVoid = true;
+  }
+  // A key held down reaches only the focused control.
+  if (FKeyTarget && (!InReach(FKeyTarget, FKeyForm) || FKeyForm->ActiveControl() != FKeyTarget)) {
+    held = FKeyTarget.Get();
+    FKeyTarget = nullptr;
+  }
+  // The look at rest is a new frame, whose handlers may fail or destroy either.
+  for (const TComponentRef<TControl>& c : {pressed, held}) {
+    try {
+      if (c) c->CancelPress();
+    } catch (...) {
+      HandleException(c);
+    }
+  }
 }
 
 void TApplication::UpdateMouseControl() {
@@ -259,6 +312,7 @@ TCursor TApplication::PointerCursor() const {
 
 void TApplication::Idle() {
   try {
+    CancelPressesOutOfReach();
     UpdateMouseControl();
     UpdateHint();
     UpdateHintWindow();

@@ -99,6 +99,8 @@ class TApplication : public TComponent {
   void MouseReleased(TControl& target, TMouseButton button, TShiftState shift, TPoint p);
   // target is the control the key goes to, once it is known.
   void DispatchKey(TCustomForm& form, const TKeyInput& input, TComponentRef<TControl>& target);
+  // A press whose control is out of reach of the form it was made on ends (CancelPress).
+  void CancelPressesOutOfReach();
   void UpdateMouseControl();
   void UpdateHint();
   void UpdateHintWindow();
@@ -123,6 +125,13 @@ class TApplication : public TComponent {
   uint64_t FHitChanges = 0;
   TComponentRef<TControl> FHitFound;
   TComponentRef<TControl> FClickTarget;
+  // The form of the left press; the release of a press cancelled goes nowhere.
+  TComponentRef<TCustomForm> FPressForm;
+  bool FReleaseVoid = false;
+  // The control that a key held down reached, the key and its form.
+  TComponentRef<TControl> FKeyTarget;
+  uint16_t FKeyHeld = 0;
+  TComponentRef<TCustomForm> FKeyForm;
   TComponentRef<TControl> FLastPress;
   TMouseButton FLastPressButton = mbLeft;
   uint64_t FLastPressTime = 0;

@@ -5,6 +5,7 @@
 #include <BitmapControls/ControlHost.h>
 #include <BitmapControls/FormWindow.h>
 #include <BitmapControls/Forms.h>
+#include <BitmapControls/ScopedValue.h>
 #include <BitmapControls/Scratch.h>
 
 namespace bc {
@@ -30,8 +31,12 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* value) {
   if (value == FParent) return;
   if (value == this) throw EInvalidOperation("A control cannot be its own parent");
+  // Leaving the old parent realigns it, and its children's OnResize may destroy this control or
+  // the new parent.
+  const TComponentRef self(this);
+  const TComponentRef<TWinControl> parent(value);
   if (FParent) FParent->RemoveControl(this);
-  if (value) value->InsertControl(this);
+  if (self && parent) parent->InsertControl(this);
 }
 
 TComponent* TControl::GetParentComponent() const {
@@ -46,8 +51,10 @@ bool TControl::SetParentComponent(TComponent* value) {
 }
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
+  left = std::clamp(left, -MaxCoordinate, MaxCoordinate);
+  top = std::clamp(top, -MaxCoordinate, MaxCoordinate);
+  width = std::clamp(width, 0, MaxCoordinate);
+  height = std::clamp(height, 0, MaxCoordinate);
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   const bool resized = width != FWidth || height != FHeight;
   const TComponentRef self(this);
@@ -412,14 +419,9 @@ void TWinControl::SetTabOrder(int value) {
 void TWinControl::AlignControl(TControl* changed) {
   // Placing a child asks for alignment again; the pass under way covers it.
   if (FAligning || ComponentState().Contains(csDestroying)) return;
-  FAligning = true;
-  try {
-    AlignControls(changed);
-  } catch (...) {
-    FAligning = false;
-    throw;
-  }
-  FAligning = false;
+  // The children's OnResize may destroy this control: the flag goes back only while it lives.
+  const TScopedValue aligning(*this, FAligning, true);
+  AlignControls(changed);
 }
 
 void TWinControl::AlignControls(TControl* changed) {
@@ -456,31 +458,48 @@ void TWinControl::AlignControls(TControl* changed) {
       return dx < dy || (dx == dy && x == changed && y != changed);
     });
     placing.assign(aligned.begin(), aligned.end());
-    for (TControl* c : placing) {
+    for (const TComponentRef<TControl>& ref : placing) {
       if (!self) return;
+      TControl* c = ref;
       if (!c) continue;
       switch (a) {
         case alTop:
           c->SetBounds(rest.Left, rest.Top, rest.Width(), c->FHeight);
-          rest.Top = std::min(rest.Top + c->FHeight, rest.Bottom);
           break;
         case alBottom:
           c->SetBounds(rest.Left, rest.Bottom - c->FHeight, rest.Width(), c->FHeight);
-          rest.Bottom = std::max(rest.Bottom - c->FHeight, rest.Top);
           break;
         case alLeft:
           c->SetBounds(rest.Left, rest.Top, c->FWidth, rest.Height());
-          rest.Left = std::min(rest.Left + c->FWidth, rest.Right);
           break;
         case alRight:
           c->SetBounds(rest.Right - c->FWidth, rest.Top, c->FWidth, rest.Height());
-          rest.Right = std::max(rest.Right - c->FWidth, rest.Left);
           break;
         default:
           c->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height());
           break;
       }
+      // A control destroyed by its own OnResize leaves its room to the others.
+      if (!self) return;
+      if (!ref) continue;
+      switch (a) {
+        case alTop:
+          rest.Top = std::min(rest.Top + c->FHeight, rest.Bottom);
+          break;
+        case alBottom:
+          rest.Bottom = std::max(rest.Bottom - c->FHeight, rest.Top);
+          break;
+        case alLeft:
+          rest.Left = std::min(rest.Left + c->FWidth, rest.Right);
+          break;
+        case alRight:
+          rest.Right = std::max(rest.Right - c->FWidth, rest.Left);
+          break;
+        default:
+          break;
+      }
     }
+    if (!self) return;
   }
 }
 

@@ -126,8 +126,12 @@ class TControl : public TComponent {
   void SetTop(int32_t v) { SetBounds(FLeft, v, FWidth, FHeight); }
   void SetWidth(int32_t v) { SetBounds(FLeft, FTop, v, FHeight); }
   void SetHeight(int32_t v) { SetBounds(FLeft, FTop, FWidth, v); }
-  // Moves and sizes at once; the old and the new rectangle are repainted.
+  // Moves and sizes at once; the old and the new rectangle are repainted. Each value is kept
+  // within MaxCoordinate.
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  // Far beyond any screen, and small enough that a control's place and size added up with those
+  // of the controls around it stay within 32 bits.
+  static constexpr int32_t MaxCoordinate = 1 << 22;
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
   // The control's top-left corner in the coordinates of its form's client area.
@@ -189,6 +193,9 @@ class TControl : public TComponent {
   // The keyboard focus. A control takes it only when it wants it (WantsFocus) and it and every
   // control around it are visible and enabled; the focused control gets the keys.
   virtual bool WantsFocus() const { return false; }
+  // Input can reach the control: it and every control around it are visible and enabled, up to
+  // a form. The focus, mouse and key routing and assistive technology's click all ask this.
+  bool Reachable() const;
   bool CanFocus() const;
   bool Focused() const;
   // Focuses this control when it can take the focus; false when it cannot.
@@ -200,6 +207,10 @@ class TControl : public TComponent {
   // The focus came to this control or left it.
   virtual void DoEnter() {}
   virtual void DoExit() {}
+  // The control went out of reach (hidden, disabled, taken off its form, it or a control around
+  // it) while a mouse press or a key held down was its: the press ends with no click. The
+  // platform has let go of the mouse's capture, and the release goes nowhere.
+  virtual void CancelPress() {}
 
   // What assistive technology reads of the control. This one gives the states every control
   // has and its screen extents; a class adds its role, its name and its own states.

@@ -99,8 +99,10 @@ void TCustomForm::SetBorderStyle(TBorderStyle value) {
 void TCustomForm::SetConstraints(const TSizeConstraints& value) {
   if (value == FConstraints) return;
   FConstraints = value;
+  // The resize's OnResize may destroy the form.
+  const TComponentRef self(this);
   SetBounds(Left(), Top(), Width(), Height());
-  if (FShownOnBackend) Backend().FormChanged(*this);
+  if (self && FShownOnBackend) Backend().FormChanged(*this);
 }
 
 void TCustomForm::WindowResized(int clientWidth, int clientHeight) {

@@ -43,8 +43,10 @@ void THintWindow::Activate(const std::string& text, TPoint pointer, const TRect&
   if (y + h > screen.Bottom) y = pointer.Y - h;
   x = std::max(x, screen.Left);
   y = std::max(y, screen.Top);
-  FBounds = Bounds(x, y, w, h);
-  FSurface = TSurface::Create(scale.ToDevice(w), scale.ToDevice(h), Color);
+  // A hint larger than the screen is cut at its edges.
+  FBounds = Bounds(x, y, w, h).Intersection(screen);
+  FSurface =
+      TSurface::Create(scale.ToDevice(FBounds.Width()), scale.ToDevice(FBounds.Height()), Color);
   FSurface.SetScale(scale);
   Paint(lines, lineHeight);
 }

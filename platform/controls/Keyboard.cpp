@@ -9,11 +9,16 @@
 
 namespace bc {
 
-bool TControl::CanFocus() const {
-  if (!WantsFocus()) return false;
-  for (const TControl* c = this; c; c = c->FParent)
+bool TControl::Reachable() const {
+  for (const TControl* c = this; c; c = c->FParent) {
     if (!c->FVisible || !c->FEnabled) return false;
-  return GetParentForm(this) != nullptr;
+    if (c->AsForm()) return true;
+  }
+  return false;
+}
+
+bool TControl::CanFocus() const {
+  return WantsFocus() && Reachable();
 }
 
 bool TControl::Focused() const {

@@ -54,9 +54,17 @@ void TComponent::DestroyComponents() {
   ClearLinks();
   // Kept up to date only to be dropped: made again should anything still ask.
   FNameIndex.reset();
-  // Each owned component leaves this list as it goes.
-  while (!FComponents.empty())
-    delete FComponents.back();
+  // Each owned component leaves this list as it goes. One already going (a handler it ran
+  // destroys this owner) is only let go of: its own destructor is under way.
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    if (!c->FComponentState.Contains(csDestroying)) {
+      delete c;
+      continue;
+    }
+    RemoveComponent(c);
+    c->FOwner = nullptr;
+  }
 }
 
 void TComponent::InsertComponent(TComponent* c) {

@@ -126,13 +126,27 @@ TTextExtent Measure(const std::string& family, int height, TFontStyles style,
 void Draw(TSurface& surface, const TRect& clip, int x, int y, const std::string& family, int height,
           TFontStyles style, TColor color, const std::string& text) {
   SDL_Surface* target = surface.Native<SDL_Surface>();
-  if (!target || text.empty()) return;
+  if (!target || text.empty() || x >= clip.Right) return;
   TTF_Font* font = FontFor(family, height, style);
   if (!font) return;
   const TColor rgb = ColorToRGB(color);
   const SDL_Color fg{GetRValue(rgb), GetGValue(rgb), GetBValue(rgb), 255};
+  // Of a long text only the characters up to the clip's right edge are rendered, so that it costs
+  // no more pixels than what shows; measuring a short one would cost more than it saves.
+  constexpr size_t kLongText = 1024;
+  std::string shown;
+  int extent = 0, fits = 0;
+  if (text.size() > kLongText &&
+      TTF_MeasureUTF8(font, text.c_str(), clip.Right - x, &extent, &fits) == 0) {
+    // The characters that fit whole, and the one the edge cuts; a character starts at any byte
+    // but a continuation byte.
+    size_t end = 0;
+    for (int n = 0; end < text.size(); ++end)
+      if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && n++ > fits) break;
+    shown = text.substr(0, end);
+  }
   const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> glyphs(
-      TTF_RenderUTF8_Blended(font, text.c_str(), fg), &SDL_FreeSurface);
+      TTF_RenderUTF8_Blended(font, (shown.empty() ? text : shown).c_str(), fg), &SDL_FreeSurface);
   if (!glyphs) return;
   SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
   SDL_Rect sdlClip{clip.Left, clip.Top, clip.Width(), clip.Height()};

@@ -25,7 +25,8 @@ struct TTextExtent {
 // height (character plus internal leading).
 TTextExtent Measure(const std::string& family, int height, TFontStyles style,
                     const std::string& text);
-// Draws text with its top-left at (x, y) on target, clipped to clip (surface coordinates).
+// Draws text with its top-left at (x, y) on target, clipped to clip (surface coordinates); only
+// the part that reaches clip's right edge is rendered.
 void Draw(TSurface& target, const TRect& clip, int x, int y, const std::string& family, int height,
           TFontStyles style, TColor color, const std::string& text);
 

@@ -53,12 +53,14 @@ TFormTester::~TFormTester() {
 
 void TFormTester::Show(TCustomForm& form) {
   FForm = &form;
+  FShown = true;
   form.Show();
   EventLoop().ProcessMessages();
 }
 
 TCustomForm& TFormTester::Form() const {
-  if (!FForm) throw EInvalidOperation("TFormTester: no form shown yet (call Show first)");
+  if (!FShown) throw EInvalidOperation("TFormTester: no form shown yet (call Show first)");
+  if (!FForm) throw EInvalidOperation("TFormTester: the form was destroyed by one of its handlers");
   return *FForm;
 }
 

@@ -43,7 +43,9 @@ class TFormTester {
   TFormTester(const TFormTester&) = delete;
   TFormTester& operator=(const TFormTester&) = delete;
 
-  // Shows the form and runs the loop until nothing is pending; the calls below act on it.
+  // Shows the form and runs the loop until nothing is pending; the calls below act on it. Once
+  // a handler has destroyed it, they throw EInvalidOperation saying so; a call of several events
+  // stops at the first one left without a form.
   void Show(TCustomForm& form);
   TCustomForm& Form() const;
   THeadlessBackend& Backend() const { return *FBackend; }
@@ -77,7 +79,8 @@ class TFormTester {
   void Picture(TBitmap& into) const;
 
   THeadlessBackend* FBackend = nullptr;
-  TCustomForm* FForm = nullptr;
+  TComponentRef<TCustomForm> FForm;
+  bool FShown = false;
 };
 
 }  // namespace bc

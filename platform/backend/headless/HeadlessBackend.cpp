@@ -128,9 +128,22 @@ void THeadlessBackend::MouseUp(TCustomForm& form, TMouseButton button, int x, in
   Queue(form, {maUp, button, shift + FHeld, {x, y}});
 }
 
+namespace {
+// A helper that raises several events stops where a handler destroyed the form they were for.
+void StopIfGone(const TComponentRef<TCustomForm>& form, const std::string& helper,
+                const std::string& next) {
+  if (!form)
+    throw EInvalidOperation(helper + ": the form was destroyed by a handler before " + next);
+}
+}  // namespace
+
 void THeadlessBackend::Click(TCustomForm& form, int x, int y) {
+  const TComponentRef alive(&form);
   MouseMove(form, x, y);
+  StopIfGone(alive, "Click", "the press");
   MouseDown(form, mbLeft, x, y);
+  if (!alive) FHeld.Exclude(ssLeft);  // the hand lets go over nothing
+  StopIfGone(alive, "Click", "the release");
   MouseUp(form, mbLeft, x, y);
 }
 
@@ -147,13 +160,18 @@ void THeadlessBackend::KeyUp(TCustomForm& form, uint16_t key, TShiftState shift)
 }
 
 void THeadlessBackend::PressKey(TCustomForm& form, uint16_t key, TShiftState shift) {
+  const TComponentRef alive(&form);
   KeyDown(form, key, shift);
+  StopIfGone(alive, "PressKey", "the key's release");
   KeyUp(form, key, shift);
 }
 
 void THeadlessBackend::TypeText(TCustomForm& form, const std::string& text) {
-  for (char ch : text)
-    Queue(form, TKeyInput{kaChar, 0, FHeld, ch, false});
+  const TComponentRef alive(&form);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (i > 0) StopIfGone(alive, "TypeText", "character " + std::to_string(i + 1) + " of the text");
+    Queue(form, TKeyInput{kaChar, 0, FHeld, text[i], false});
+  }
 }
 
 THeadlessBackend& InstallHeadlessBackend() {

@@ -64,7 +64,8 @@ class THeadlessBackend : public TBackend {
   void MouseMove(TCustomForm& form, int x, int y);
   void MouseDown(TCustomForm& form, TMouseButton button, int x, int y, TShiftState shift = {});
   void MouseUp(TCustomForm& form, TMouseButton button, int x, int y, TShiftState shift = {});
-  // A left press and release at one point.
+  // A left press and release at one point. This and the other calls of several events stop
+  // with EInvalidOperation, saying so, where a handler destroyed the form.
   void Click(TCustomForm& form, int x, int y);
   // The pointer leaves the window.
   void MouseLeave(TCustomForm& form);

@@ -22,9 +22,10 @@ class THintWindow {
   static constexpr int CursorHeight = 20;
 
   // Lays the text out below and to the right of the pointer's point, moved inside screen where
-  // it would not fit (above the pointer when there is no room below), and paints it at the
-  // scale of the form under the pointer, one line under the other (CR LF, LF and CR each end
-  // one); the window is as wide as the widest line. Places and sizes are logical.
+  // it would not fit (above the pointer when there is no room below), cut at the screen's edges
+  // when larger, and paints it at the scale of the form under the pointer, one line under the
+  // other (CR LF, LF and CR each end one); the window is as wide as the widest line. Places and
+  // sizes are logical.
   void Activate(const std::string& text, TPoint pointer, const TRect& screen,
                 const TDeviceScale& scale = {});
   const std::string& Text() const { return FText; }
