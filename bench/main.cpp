@@ -2,6 +2,7 @@
 // same run, as a ratio, with the goal it is held to.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -24,6 +25,10 @@ class TCollector : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context& context) override {
     FCpus = context.cpu_info.num_cpus;
+    // What the run may use: a run limited to some CPUs (taskset, a container) says so.
+    cpu_set_t allowed;
+    FAllowedCpus =
+        sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : FCpus;
     FMhz = context.cpu_info.cycles_per_second / 1e6;
     return true;
   }
@@ -57,6 +62,7 @@ class TCollector : public benchmark::BenchmarkReporter {
   }
   std::map<std::string, TResult> Results;
   int FCpus = 0;
+  int FAllowedCpus = 0;
   double FMhz = 0;
 };
 
@@ -219,8 +225,11 @@ std::string Number(double v, const char* unit) {
 }
 
 void PrintTable(const TCollector& c) {
-  std::printf("Benchmarks of one run: %d CPUs at %.0f MHz; ratio = ours / baseline.\n\n", c.FCpus,
-              c.FMhz);
+  const std::string cpus = c.FAllowedCpus == c.FCpus
+                               ? std::to_string(c.FCpus)
+                               : std::to_string(c.FAllowedCpus) + " of " + std::to_string(c.FCpus);
+  std::printf("Benchmarks of one run: %s CPUs at %.0f MHz; ratio = ours / baseline.\n\n",
+              cpus.c_str(), c.FMhz);
   std::printf("| figure | ours | baseline (same run) | ratio | goal | met |\n");
   std::printf("|---|---|---|---|---|---|\n");
   const auto find = [&](const std::string& name) -> const TResult* {
