@@ -133,7 +133,7 @@ TEST_F(DemoScale, TheWholeFormAtEachScale) {
 // window's bottom 12 pixels below the screen.
 TEST_F(DemoScale, AtTwiceTheSizeTheWholeWindowIsOnTheScreenAndTheDescriptionStays) {
   // The form's own lines (its pictures carry their variants once shown at a scale above 1).
-  const auto own = [this] {
+  const auto own = [] {
     const std::string text = WriteComponent(*Form1);
     return text.substr(0, text.find("  object "));
   };
