@@ -18,6 +18,26 @@ x_session_tools_present() {
   return 1
 }
 
+# For a test on an accessibility bus: runs the calling script again, once, in a D-Bus session of
+# its own, so that tests run side by side never meet; exits 77 when a tool is missing.
+#   x_session_in_own_bus "$0" "$@"
+x_session_in_own_bus() {
+  [ -z "${BC_A11Y_SESSION:-}" ] || return 0
+  local tool
+  for tool in dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+    command -v "$tool" >/dev/null 2>&1 || {
+      echo "missing: $tool (packages dbus, at-spi2-core, python3-pyatspi)" >&2
+      exit 77
+    }
+  done
+  # pyatspi is a package of the system's Python, whatever python3 comes first on the path.
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || {
+    echo "missing: pyatspi (package python3-pyatspi)" >&2
+    exit 77
+  }
+  BC_A11Y_SESSION=1 exec dbus-run-session -- "$@"
+}
+
 # Polls until the command succeeds or the seconds have passed.
 wait_until() {
   local seconds=$1

@@ -10,23 +10,12 @@ program=$1
 work=$2
 launcher=/usr/libexec/at-spi-bus-launcher
 python=/usr/bin/python3
-if [ -z "${BC_A11Y_SESSION:-}" ]; then
-  for tool in dbus-run-session Xvfb "$launcher" "$python"; do
-    command -v "$tool" >/dev/null 2>&1 || {
-      echo "missing: $tool (packages dbus, xvfb, at-spi2-core, python3-pyatspi)" >&2
-      exit 77
-    }
-  done
-  "$python" -c 'import pyatspi' 2>/dev/null || {
-    echo "missing: pyatspi (package python3-pyatspi)" >&2
-    exit 77
-  }
-  BC_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
-[ -x "$program" ] || fail "$program is not built (package_hello_button builds it)"
 # shellcheck source=../../scripts/xsession.sh
 . "$package_here/../../scripts/xsession.sh"
+x_session_in_own_bus "$0" "$@"
+x_session_tools_present || exit 77
 X_TEST_WORK=$work
+[ -x "$program" ] || fail "$program is not built (package_hello_button builds it)"
 rm -rf "$work"
 mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"

@@ -15,26 +15,11 @@ controls=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
-# pyatspi is a package of the system's Python, whatever python3 comes first on the path.
 python=/usr/bin/python3
-
-# A session bus of its own, so that tests run side by side never meet.
-if [ -z "${BC_A11Y_SESSION:-}" ]; then
-  for tool in dbus-run-session dbus-send "$launcher" "$python"; do
-    command -v "$tool" >/dev/null 2>&1 || {
-      echo "missing: $tool (packages dbus, at-spi2-core, python3-pyatspi)" >&2
-      exit 77
-    }
-  done
-  "$python" -c 'import pyatspi' 2>/dev/null || {
-    echo "missing: pyatspi (package python3-pyatspi)" >&2
-    exit 77
-  }
-  BC_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
 
 # shellcheck source=../../scripts/xsession.sh
 . "$here/../../scripts/xsession.sh"
+x_session_in_own_bus "$0" "$@"
 x_session_tools_present || exit 77
 
 rm -rf "$work"
