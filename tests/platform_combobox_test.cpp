@@ -82,6 +82,23 @@ TEST_F(PlatformComboBox, AClickOpensTheListBelowAndAClickOnAnItemPicksIt) {
   EXPECT_EQ(Log.size(), 1u) << "the same item again is no change";
 }
 
+TEST_F(PlatformComboBox, APressDraggedIntoTheListPicksWhereItIsReleased) {
+  Headless->MouseDown(*Form, mbLeft, 40, 20);
+  ASSERT_TRUE(Combo->DroppedDown());
+  Headless->MouseMove(*Form, ListItem(1).X, ListItem(1).Y);
+  Headless->MouseMove(*Form, ListItem(3).X, ListItem(3).Y);
+  EXPECT_EQ(Highlighted(), 3);
+  EXPECT_TRUE(Log.empty());
+  Headless->MouseUp(*Form, mbLeft, ListItem(3).X, ListItem(3).Y);
+  EXPECT_FALSE(Combo->DroppedDown());
+  EXPECT_EQ(Log, std::vector<std::string>{"change Delta"});
+
+  Advance(1000);
+  Headless->MouseDown(*Form, mbLeft, 40, 20);
+  Headless->MouseUp(*Form, mbLeft, 41, 20);
+  EXPECT_TRUE(Combo->DroppedDown()) << "released on the field: the list stays open";
+}
+
 TEST_F(PlatformComboBox, TheOpenListFollowsThePointer) {
   ClickCombo();
   Headless->MouseMove(*Form, ListItem(3).X, ListItem(3).Y);

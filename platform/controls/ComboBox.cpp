@@ -110,6 +110,23 @@ void TComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
   TCustomListControl::MouseDown(button, shift, x, y);
 }
 
+int TComboBox::ListItemAt(int x, int y) const {
+  const TPoint o = FormOrigin();
+  return DroppedDown() ? FList->ItemAtPos({x + o.X - FList->Left(), y + o.Y - FList->Top()}) : -1;
+}
+
+void TComboBox::MouseMove(TShiftState shift, int x, int y) {
+  if (const int index = ListItemAt(x, y); index >= 0 && shift.Contains(ssLeft))
+    FList->SetItemIndex(index);
+  TCustomListControl::MouseMove(shift, x, y);
+}
+
+void TComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentRef self(this);
+  if (button == mbLeft && ListItemAt(x, y) >= 0) Pick(FList->ItemIndex());
+  if (self) TCustomListControl::MouseUp(button, shift, x, y);
+}
+
 void TComboBox::KeyDown(uint16_t& key, TShiftState shift) {
   const bool alt = shift.Contains(ssAlt);
   const bool toggle = (key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP));

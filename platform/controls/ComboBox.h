@@ -29,8 +29,11 @@ class TComboBox : public TCustomListControl {
 
   // The field and the arrow; the list when open.
   void PaintWindow(TCanvas& canvas) override;
-  // A press opens the list.
+  // A press opens the list; dragging on into it moves its selection, and a release on an item
+  // picks it.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
   // Closed: F4 and Alt+Down open the list, the other keys move the selection. Open: the keys
   // move the list's selection, and the closing keys close it.
   void KeyDown(uint16_t& key, TShiftState shift) override;
@@ -47,6 +50,8 @@ class TComboBox : public TCustomListControl {
   friend class TComboDropDown;
   // Closes the list and selects index as the user's choice.
   void Pick(int index);
+  // The open list's item under a point of the field's coordinates, -1 for none.
+  int ListItemAt(int x, int y) const;
 
   // Owned: over the whole form while open, holding the list.
   TComboDropDown* FDropDown;
