@@ -1,6 +1,8 @@
 // TComboBox: opening and closing the list by mouse and keys, picking, Escape, the keys of the
 // closed field, where the list opens, what it covers, and the screen reader's view.
 
+#include <functional>
+
 #include <BitmapControls/ComboBox.h>
 #include "PanelTestSupport.h"
 #include "TestSupport.h"
@@ -213,6 +215,48 @@ TEST_F(PlatformComboBox, TheOpenListCoversWhatLiesBeneathUntilItCloses) {
   const TRect field = Bounds(10, 10, 145 - 16, 21);
   EXPECT_FALSE(ColorExtent(Form->Surface(), field, ColorToRGB(clWindowText)).IsEmpty())
       << "the field shows the pick";
+}
+
+TEST_F(PlatformComboBox, AHandlerMayDestroyTheComboBoxThatPicked) {
+  struct Case {
+    const char* name;
+    std::function<void()> pick;
+  };
+  const Case cases[] = {
+      {"a click on an item",
+       [this] {
+         ClickCombo();
+         ClickItem(2);
+       }},
+      {"a press dragged into the list",
+       [this] {
+         Headless->MouseDown(*Form, mbLeft, 40, 20);
+         Headless->MouseUp(*Form, mbLeft, ListItem(2).X, ListItem(2).Y);
+       }},
+      {"enter",
+       [this] {
+         Headless->PressKey(*Form, VK_F4);
+         Headless->PressKey(*Form, VK_DOWN);
+         Headless->PressKey(*Form, VK_RETURN);
+       }},
+      {"down while closed", [this] { Headless->PressKey(*Form, VK_DOWN); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Combo = new TComboBox(Form);
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 10, 145, 21);
+    Combo->SetItems(kItems);
+    ASSERT_TRUE(Combo->SetFocus());
+    Combo->OnClick = [this](TObject*) { delete Combo; };
+    Combo->OnChange = [this](TObject*) { Log.push_back("change after all"); };
+    const TComponentRef<TComboBox> alive(Combo);
+    c.pick();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(Form->ControlCount(), 3) << "the two panels and the first combo box are left";
+    EXPECT_TRUE(Log.empty());
+    Advance(1000);
+  }
 }
 
 TEST_F(PlatformComboBox, AScreenReaderReadsAComboBoxNamedByItsSelection) {

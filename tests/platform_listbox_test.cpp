@@ -3,6 +3,7 @@
 // description.
 
 #include <algorithm>
+#include <functional>
 
 #include <BitmapControls/ComboBox.h>
 #include <BitmapControls/ListBox.h>
@@ -26,7 +27,8 @@ class PlatformListBox : public HeadlessTest {
     List->SetName("List1");
     List->SetParent(Form);
     List->SetItems(kItems);
-    List->SetBounds(10, 10, 100, kRows * List->ItemHeight() + 2 * TListBox::FrameWidth);
+    LineHeight = List->ItemHeight();
+    List->SetBounds(10, 10, 100, kRows * LineHeight + 2 * TListBox::FrameWidth);
     List->OnClick = [this](TObject*) {
       Log.push_back("click " + std::to_string(List->ItemIndex()));
     };
@@ -36,8 +38,7 @@ class PlatformListBox : public HeadlessTest {
   }
   // The middle of the line shown at row, in form coordinates.
   TPoint Row(int row) const {
-    const int h = List->ItemHeight();
-    return {60, 10 + TListBox::FrameWidth + row * h + h / 2};
+    return {60, 10 + TListBox::FrameWidth + row * LineHeight + LineHeight / 2};
   }
   void ClickRow(int row) { Headless->Click(*Form, Row(row).X, Row(row).Y); }
   // The lines of the list painted in the highlight colour, as item numbers.
@@ -54,6 +55,7 @@ class PlatformListBox : public HeadlessTest {
   }
 
   TListBox* List = nullptr;
+  int LineHeight = 0;
   std::vector<std::string> Log;
 };
 
@@ -222,6 +224,42 @@ TEST_F(PlatformListBox, TheTextIsDrawnInTheFontInsideTheFrame) {
           .IsEmpty())
       << "the selected line in the highlight's text colour";
   EXPECT_EQ(FormPixel(10, 10), ColorToRGB(clBtnShadow)) << "the sunken frame";
+}
+
+TEST_F(PlatformListBox, AHandlerMayDestroyTheListThatChanged) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a press", [this] { ClickRow(1); }},
+      {"a drag",
+       [this] {
+         Headless->MouseDown(*Form, mbLeft, Row(0).X, Row(0).Y);
+         Headless->MouseMove(*Form, Row(2).X, Row(2).Y);
+         Headless->MouseUp(*Form, mbLeft, Row(2).X, Row(2).Y);
+       }},
+      {"a key", [this] { Headless->PressKey(*Form, VK_END); }},
+      {"a letter", [this] { Headless->TypeText(*Form, "d"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete List;
+    List = new TListBox(Form);
+    List->SetParent(Form);
+    List->SetBounds(10, 10, 100, kRows * List->ItemHeight() + 2 * TListBox::FrameWidth);
+    List->SetItems(kItems);
+    List->SetItemIndex(0);
+    ASSERT_TRUE(List->SetFocus());
+    const TComponentRef<TListBox> alive(List);
+    List->OnClick = [this](TObject*) { delete List; };
+    List->OnChange = [this](TObject*) { Log.push_back("change after all"); };
+    c.change();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(Log.empty());
+    List = nullptr;
+    Advance(1000);
+  }
 }
 
 TEST_F(PlatformListBox, AScreenReaderReadsAListNamedByItsSelection) {

@@ -19,7 +19,7 @@ class TComboList : public TListBox {
     if (const int index = ItemAtPos({x, y}); index >= 0) SetItemIndex(index);
   }
   void MouseUp(TMouseButton button, TShiftState, int x, int y) override {
-    if (button == mbLeft && ItemAtPos({x, y}) >= 0) FCombo->Pick(ItemIndex());
+    if (const int index = ItemAtPos({x, y}); button == mbLeft && index >= 0) FCombo->Pick(index);
   }
 
  private:
@@ -123,7 +123,7 @@ void TComboBox::MouseMove(TShiftState shift, int x, int y) {
 
 void TComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   const TComponentRef self(this);
-  if (button == mbLeft && ListItemAt(x, y) >= 0) Pick(FList->ItemIndex());
+  if (const int index = ListItemAt(x, y); button == mbLeft && index >= 0) Pick(index);
   if (self) TCustomListControl::MouseUp(button, shift, x, y);
 }
 
