@@ -3,6 +3,7 @@
 // selected one, the font, the keys that move the selection), and the list box itself, which shows
 // its items one per line in a sunken frame and scrolls to keep the selected one in view.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
