@@ -19,7 +19,9 @@
 #include <BitmapControls/Graphics.h>
 #include <BitmapControls/HeadlessBackend.h>
 #include <BitmapControls/ImageAni.h>
+#include <BitmapControls/ComboBox.h>
 #include <BitmapControls/Label.h>
+#include <BitmapControls/ListBox.h>
 #include <BitmapControls/Panel.h>
 #include <BitmapControls/PanelBmp.h>
 #include <BitmapControls/Streaming.h>
@@ -90,6 +92,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterClass<TPanelBmp>("TPanelBmp");
   RegisterClass<TBtnAni>("TBtnAni");
   RegisterClass<TImageAni>("TImageAni");
+  RegisterClass<TListBox>("TListBox");
+  RegisterClass<TComboBox>("TComboBox");
   return 0;
 }
 

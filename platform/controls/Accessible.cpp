@@ -113,6 +113,10 @@ const char* AccessibleRoleName(TAccessibleRole role) {
       return "image";
     case arRadioButton:
       return "radio button";
+    case arList:
+      return "list";
+    case arComboBox:
+      return "combo box";
     case arUnknown:
       break;
   }

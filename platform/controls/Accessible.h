@@ -24,6 +24,9 @@ enum TAccessibleRole {
   arImage,
   // A member of a group of which one is chosen at a time.
   arRadioButton,
+  arList,
+  // A field showing one of a list's items, with the list dropping down from it.
+  arComboBox,
 };
 
 enum TAccessibleStateItem {

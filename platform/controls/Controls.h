@@ -76,6 +76,8 @@ constexpr uint16_t VK_TAB = 9;
 constexpr uint16_t VK_RETURN = 13;
 constexpr uint16_t VK_ESCAPE = 27;
 constexpr uint16_t VK_SPACE = 32;
+constexpr uint16_t VK_PRIOR = 33;
+constexpr uint16_t VK_NEXT = 34;
 constexpr uint16_t VK_END = 35;
 constexpr uint16_t VK_HOME = 36;
 constexpr uint16_t VK_LEFT = 37;
@@ -83,6 +85,7 @@ constexpr uint16_t VK_UP = 38;
 constexpr uint16_t VK_RIGHT = 39;
 constexpr uint16_t VK_DOWN = 40;
 constexpr uint16_t VK_DELETE = 46;
+constexpr uint16_t VK_F4 = 115;
 
 using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
 using TKeyPressEvent = TEvent<TObject*, char&>;

@@ -93,6 +93,10 @@ AtkRole RoleOf(TAccessibleRole role) {
       return ATK_ROLE_IMAGE;
     case arRadioButton:
       return ATK_ROLE_RADIO_BUTTON;
+    case arList:
+      return ATK_ROLE_LIST;
+    case arComboBox:
+      return ATK_ROLE_COMBO_BOX;
     case arUnknown:
       break;
   }

@@ -91,6 +91,12 @@ std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
       return VK_HOME;
     case SDLK_END:
       return VK_END;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
+    case SDLK_F4:
+      return VK_F4;
     default:
       return std::nullopt;
   }
