@@ -13,13 +13,13 @@
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/BtnAni.h>
+#include <BitmapControls/ComboBox.h>
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/FormText.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/Graphics.h>
 #include <BitmapControls/HeadlessBackend.h>
 #include <BitmapControls/ImageAni.h>
-#include <BitmapControls/ComboBox.h>
 #include <BitmapControls/Label.h>
 #include <BitmapControls/ListBox.h>
 #include <BitmapControls/Panel.h>
