@@ -20,7 +20,7 @@ BUILD_LINES := sed -u -e '/^Consolidate compiler generated/d' -e '/^Scanning dep
   -e '/Built target /d'
 SUMMARY := $(BUILD)/test-summary.txt
 
-.PHONY: help deps build build-asan build-fuzz test fuzz demo bench memcheck soak install clean
+.PHONY: help deps build build-asan build-fuzz test fuzz demo design bench memcheck soak install clean
 
 help: ## this list
 	@sed -n 's/^\([a-z-]*\):.*## \(.*\)/\1\t\2/p' $(firstword $(MAKEFILE_LIST)) | \
@@ -61,6 +61,13 @@ fuzz: build-fuzz ## each fuzzer over its seeds, then on new inputs: make fuzz SE
 
 demo: build ## build and start the demonstration (toured under Xvfb when there is no display)
 	@scripts/run-demo $(BUILD)
+
+# The designer works on a copy beside the sounds the form names, kept from one run to the next.
+DESIGN := $(BUILD)/design
+design: build ## the demonstration's form in the designer, bcdesign (its copy in build/design/)
+	@mkdir -p $(DESIGN) && cp $(BUILD)/assets/*.wav $(DESIGN)/
+	@[ -e $(DESIGN)/Unit1.form ] || cp $(BUILD)/demo/Unit1.form $(DESIGN)/
+	@$(BUILD)/designer/bcdesign $(DESIGN)/Unit1.form
 
 bench: build ## the benchmarks, then the desktop program's costs under Xvfb: one table
 	@$(BUILD)/bench/bench_controls

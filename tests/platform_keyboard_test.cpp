@@ -356,6 +356,27 @@ TEST_F(PlatformKeyboard, KeysGoToTheFormWhenNothingHasTheFocusAndAControlMayUseT
   EXPECT_EQ(FocusedName(), "G1");
 }
 
+// In a designer the controls are not used: a designed form keeps the keys for itself.
+TEST_F(PlatformKeyboard, ControlsBeingDesignedTakeNoFocusAndTheirFormHearsEveryKey) {
+  auto* designed = new TForm(Application);
+  designed->SetDesigning(true);
+  designed->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
+    Log.push_back("form down " + std::to_string(key));
+  };
+  auto* first = new TKeyLog(designed, "first", Log);
+  first->SetParent(designed);
+  first->SetBounds(0, 0, 12, 12);
+  designed->Show();
+  Settle();
+  EXPECT_EQ(designed->ActiveControl(), nullptr);
+  Headless->Click(*designed, 5, 5);
+  EXPECT_FALSE(first->SetFocus());
+  Headless->PressKey(*designed, VK_TAB);
+  Headless->PressKey(*designed, 'S', {ssCtrl});
+  EXPECT_EQ(designed->ActiveControl(), nullptr);
+  EXPECT_EQ(Log, (Lines{"form down 9", "form down 83"}));
+}
+
 TEST_F(PlatformKeyboard, TheFocusGoesWithTheControlThatHasIt) {
   A->SetFocus();
   delete P1;  // its children lose it but live on, owned by the form

@@ -105,6 +105,58 @@ std::string Nesting(const TFormNode& node) {
   return out;
 }
 
+// A component that notes whether it was in the design state when its property was applied.
+class TDesignProbe : public TComponent {
+ public:
+  using TComponent::TComponent;
+  const char* ClassName() const override { return "TDesignProbe"; }
+  int32_t Seen() const { return FSeen; }
+  void SetSeen(int32_t) { FSeen = ComponentState().Contains(csDesigning) ? 1 : 0; }
+  static const TPropList& ClassProperties() {
+    static const TPropList props(
+        TComponent::ClassProperties(),
+        {Prop::Integer<TDesignProbe>("Seen", &TDesignProbe::Seen, &TDesignProbe::SetSeen, 0)});
+    return props;
+  }
+  const TPropList& PublishedProperties() const override { return ClassProperties(); }
+
+ private:
+  int32_t FSeen = -1;
+};
+
+// A designer reads into a root in the design state: what the reader makes for it is designed
+// before its first property, and an event keeps the handler's name only, whether the root has
+// such a handler or not, to be written back as it was.
+TEST_F(PlatformStreaming, ADesignedRootsComponentsAreDesignedFromTheStartAndKeepEventsByName) {
+  RegisterClass<TDesignProbe>("TDesignProbe");
+  const std::string text =
+      "object Form: TForm\n"
+      "  object Probe: TDesignProbe\n    Seen = 5\n  end\n"
+      "  object Img: TImageAni\n    Play = False\n    OnChangeFrame = Changed\n"
+      "    OnClick = NoSuchHandler\n  end\nend\n";
+  Form->SetDesigning(true);
+  ReadComponent(*Form, text);
+  auto* probe = dynamic_cast<TDesignProbe*>(Form->FindComponent("Probe"));
+  auto* img = dynamic_cast<TImageAni*>(Form->FindComponent("Img"));
+  ASSERT_TRUE(probe && img);
+  EXPECT_EQ(probe->Seen(), 1);
+  EXPECT_TRUE(img->ComponentState().Contains(csDesigning));
+  EXPECT_EQ(img->OnChangeFrame.MethodName(), "Changed");
+  EXPECT_EQ(img->OnClick.MethodName(), "NoSuchHandler");
+  EXPECT_FALSE(img->OnChangeFrame);
+  img->SetFrame(0);
+  img->SetFrame(1);
+  EXPECT_EQ(Changes, 0) << "the form's handler is not linked in a designer";
+  const std::string written = WriteComponent(*Form);
+  for (const char* line : {"    OnChangeFrame = Changed\n", "    OnClick = NoSuchHandler\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
+
+  // Read while the program runs, a handler that does not exist is an error.
+  auto* running = new TForm(Application);
+  EXPECT_THROW(ReadComponent(*running, text), EReadError);
+  EXPECT_EQ(running->ComponentCount(), 0);
+}
+
 TEST_F(PlatformStreaming, WriterNestsEachComponentInTheParentItsRootOwns) {
   // One made before the box that holds it, one held by a box of another owner, one not shown.
   auto* early = new TImageAni(Form);

@@ -193,8 +193,9 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
-  // The keyboard focus. A control takes it only when it wants it (WantsFocus) and it and every
-  // control around it are visible and enabled; the focused control gets the keys.
+  // The keyboard focus. A control takes it only when it wants it (WantsFocus), it and every
+  // control around it are visible and enabled, and it is not being designed (csDesigning); the
+  // focused control gets the keys.
   virtual bool WantsFocus() const { return false; }
   // Input can reach the control: it and every control around it are visible and enabled, up to
   // a form. The focus, mouse and key routing and assistive technology's click all ask this.

@@ -18,7 +18,8 @@ bool TControl::Reachable() const {
 }
 
 bool TControl::CanFocus() const {
-  return WantsFocus() && Reachable();
+  // A control being designed is not used: its keys are its form's, which the designer handles.
+  return WantsFocus() && Reachable() && !ComponentState().Contains(csDesigning);
 }
 
 bool TControl::Focused() const {

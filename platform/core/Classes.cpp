@@ -70,6 +70,9 @@ void TComponent::DestroyComponents() {
 void TComponent::InsertComponent(TComponent* c) {
   FComponents.push_back(c);
   IndexName(c);
+  // What a designed component makes is designed too, from before its properties are applied:
+  // a form reader filling a designed root creates every component in the design state.
+  if (FComponentState.Contains(csDesigning)) c->SetDesigning(true);
 }
 
 void TComponent::RemoveComponent(TComponent* c) {

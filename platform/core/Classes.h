@@ -91,6 +91,8 @@ class TComponent : public TPersistent {
   // Called by the form reader before and after the properties are applied.
   void SetLoading();
   virtual void Loaded();
+  // The design state (csDesigning) of the component and of everything it owns; a component made
+  // with a designed owner is designed from its creation on.
   void SetDesigning(bool value);
 
   // Where a form description nests the component: a control's parent. Components that are not

@@ -167,17 +167,21 @@ TPropInfo String(std::string name, const std::string& (C::*get)() const,
   return p;
 }
 
-// An event member of C: stored by the name of the handler it was linked to.
+// An event member of C: stored by the name of the handler it was linked to. A component in the
+// design state keeps only the name: no handler runs in a designer, and none need exist.
 template <class C, class E>
 TPropInfo Event(std::string name, E C::*member) {
   TPropInfo p;
   p.Name = std::move(name);
   p.Kind = TPropKind::Event;
   p.Get = [member](TComponent& c) -> TPropValue {
-    const E& e = static_cast<C&>(c).*member;
-    return e ? TPropValue(TIdent{e.MethodName()}) : TPropValue(TIdent{});
+    return TIdent{(static_cast<C&>(c).*member).MethodName()};
   };
   p.Link = [member, prop = p.Name](TComponent& c, const std::string& method, TComponent& root) {
+    if (c.ComponentState().Contains(csDesigning)) {
+      (static_cast<C&>(c).*member).Link(method, E{});
+      return;
+    }
     const E* handler = FindMethod<E>(root, method);
     if (!handler) throw EReadError("Invalid property value: no handler " + method + " for " + prop);
     (static_cast<C&>(c).*member).Link(method, *handler);

@@ -7,7 +7,7 @@ rm -rf "$BC_PREFIX"
 run "installing" cmake --install "$1" --prefix "$BC_PREFIX"
 ext=a
 [ "$BC_SHARED" = 1 ] && ext=so
-for file in bin/bcstrip bin/bcview include/BitmapControls/BtnAni.h include/BitmapControls/SdlBackend.h \
+for file in bin/bcstrip bin/bcview bin/bcdesign include/BitmapControls/BtnAni.h include/BitmapControls/SdlBackend.h \
   include/BitmapControls/FormTester.h lib/libbitmapcontrols-platform.$ext \
   lib/libbitmapcontrols-headless.$ext lib/libbitmapcontrols-sdl.$ext \
   lib/libbitmapcontrols-components.$ext lib/cmake/BitmapControls/BitmapControlsConfig.cmake \
@@ -26,4 +26,6 @@ out=$("$BC_PREFIX/bin/bcview" --help) && [[ "$out" == "usage: bcview "* ]] ||
   fail "bcview --help printed: $out"
 out=$("$BC_PREFIX/bin/bcview" --bogus 2>&1)
 [ $? -eq 2 ] && [[ "$out" == "usage: bcview "* ]] || fail "bcview --bogus said: $out"
+out=$("$BC_PREFIX/bin/bcdesign" --help) && [[ "$out" == "usage: bcdesign "* ]] ||
+  fail "bcdesign --help printed: $out"
 echo "installed into $BC_PREFIX"

@@ -1,0 +1,83 @@
+// bcdesign, the form designer (kUsage says how to call it).
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Backend.h>
+#include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/SdlBackend.h>
+#include "Designer.h"
+
+using namespace bc;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: bcdesign [--headless] [FILE.form]\n"
+    "Shows the form that FILE describes as it will look, every component in the design state;\n"
+    "a FILE that does not exist yet is a new empty form, saved there. Without FILE, a new empty\n"
+    "form that cannot be saved. Pictures and sounds the form names are looked for beside FILE.\n"
+    "  Ctrl+S      saves the form into FILE\n"
+    "  --headless  reads FILE as the designer does, without a window, and ends\n";
+
+int Usage(FILE* to, int status) {
+  std::fputs(kUsage, to);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool headless = false;
+  std::string file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return Usage(stdout, 0);
+    if (arg == "--headless")
+      headless = true;
+    else if (arg.size() > 1 && arg[0] == '-')
+      return Usage(stderr, 2);
+    else if (file.empty())
+      file = arg;
+    else
+      return Usage(stderr, 2);
+  }
+  if (headless) {
+    InstallHeadlessBackend();
+  } else if (std::string error; !InstallSdlBackend(error)) {
+    std::fprintf(stderr, "bcdesign: %s\n", error.c_str());
+    return 1;
+  }
+  Application->Initialize();
+  Application->Title = "bcdesign";
+  TDesigner::RegisterComponentClasses();
+  int status = 0;
+  {
+    TDesigner designer;
+    try {
+      std::error_code ec;
+      if (file.empty() || !std::filesystem::exists(file, ec))
+        designer.New(file);
+      else
+        designer.Open(file);
+      Application->SetMainForm(designer.Form());
+      if (headless)
+        Application->ProcessMessages();
+      else
+        Application->Run();
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "bcdesign: %s: %s\n", file.c_str(), e.Message().c_str());
+      status = 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bcdesign: %s: %s\n", file.c_str(), e.what());
+      status = 1;
+    }
+  }
+  // The forms go while the backend and its display are still there.
+  Application->DestroyForms();
+  SetBackend(nullptr);
+  return status;
+}
