@@ -67,9 +67,7 @@ std::unique_ptr<TForm> FormOf(int n) {
   auto form = Bench::ShownForm(kWidth, kHeight);
   for (int i = 0; i < n; ++i) {
     TControl* c = MakeControl(form.get(), i);
-    // Appended rather than added to a literal: GCC 12 at -O3 warns falsely (-Wrestrict) on the
-    // latter.
-    c->SetName(std::string("C").append(std::to_string(i)));
+    c->SetName("C" + std::to_string(i));
     if (i % 8 == 0 && i > 0) c->SetParent(static_cast<TWinControl*>(form->Components(i - 1)));
   }
   return form;

@@ -16,9 +16,7 @@ class TClickRecord {
     FLog.Take();
     for (size_t i = 0; i < buttons.size(); ++i) {
       TBtnAni* b = buttons[i];
-      // Appended rather than added to a literal: GCC 12 at -O3 warns falsely (-Wrestrict) on the
-      // latter.
-      const std::string name = std::string("b").append(std::to_string(i));
+      const std::string name = "b" + std::to_string(i);
       b->OnChangeFrame = [this, b, name](TObject*) {
         FLog.Add(name + " frame " + std::to_string(b->Frame()));
       };

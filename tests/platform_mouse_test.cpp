@@ -225,9 +225,7 @@ TEST_F(PlatformMouse, TheTopmostOfManySiblingsGetsTheInput) {
   std::vector<std::string> log;
   std::vector<TMouseLog*> many;
   for (int i = 0; i < 100; ++i) {
-    // Appended rather than added to a literal: GCC 12 at -O3 warns falsely (-Wrestrict) on the
-    // latter.
-    auto* c = new TMouseLog(Form, std::string("c").append(std::to_string(i)), log);
+    auto* c = new TMouseLog(Form, "c" + std::to_string(i), log);
     c->SetParent(Form);
     c->SetBounds(120 + (i % 10) * 5, (i / 10) * 5, 5, 5);
     many.push_back(c);
