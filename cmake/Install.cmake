@@ -51,9 +51,9 @@ install(FILES
 
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
 # No public header includes SDL. ATK is the accessibility module's alone, which links it itself;
-# SDL2_image is loaded when needed (its headers only at build time), so SDL2, SDL2_ttf and
-# fontconfig are linked.
-set(BC_PC_DEPENDENCIES "sdl2 SDL2_ttf fontconfig")
+# SDL2_image is loaded when needed (its headers only at build time), so SDL2, SDL2_ttf,
+# fontconfig and zlib are linked.
+set(BC_PC_DEPENDENCIES "sdl2 SDL2_ttf fontconfig zlib")
 if(BUILD_SHARED_LIBS)
   set(BC_PC_REQUIRES_PRIVATE ${BC_PC_DEPENDENCIES})
   set(BC_PC_REQUIRES "")

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <BitmapControls/ChildOutput.h>
+#include <BitmapControls/DeclaredPixels.h>
 #include <BitmapControls/LoadedLibrary.h>
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/SysUtils.h>
@@ -270,6 +271,7 @@ void TPngImage::LoadFromFile(const std::string& fileName) {
 void TPngImage::LoadFromBytes(const TBinary& bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxPictureFileBytes))
     throw Invalid(FFormat);
+  if (!HoldsDeclaredPixels(FFormat, bytes)) throw Invalid(FFormat);
   const TLoader load = LoaderOf(FFormat);
   TFrames frames;
   const auto decode = [&] { return DecodeStill(load, bytes); };
@@ -300,7 +302,10 @@ TImageFrames LoadImageFrames(const std::string& fileName) {
   const TImageLibrary* library = ImageLibrary();
   TFrames frames;
   const auto decode = [&] { return DecodeAnimation(*library, bytes); };
-  if (library) frames = IsGif(bytes) ? DecodeApart(decode) : decode();
+  // SDL2_image tells the format by the signature, so TGA (which has none) is not read here.
+  const bool whole = HoldsDeclaredPixels(ifPng, bytes) && HoldsDeclaredPixels(ifGif, bytes) &&
+                     HoldsDeclaredPixels(ifQoi, bytes);
+  if (library && whole) frames = IsGif(bytes) ? DecodeApart(decode) : decode();
   if (frames.empty()) throw EInvalidGraphic("Picture \"" + fileName + "\" is not valid");
   TImageFrames result;
   for (TFrame& frame : frames) {

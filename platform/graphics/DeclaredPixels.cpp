@@ -1,0 +1,231 @@
+#include <BitmapControls/DeclaredPixels.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include <BitmapControls/ByteOrder.h>
+#include <BitmapControls/PictureLimits.h>
+
+namespace bc {
+
+namespace {
+
+bool Begins(const TBinary& b, const void* signature, size_t size) {
+  return b.size() >= size && std::memcmp(b.data(), signature, size) == 0;
+}
+
+// A zlib stream inflated into nothing as it comes, piece by piece, counting what it makes and
+// never making more than one byte beyond what it is expected to.
+class TInflatedSize {
+ public:
+  explicit TInflatedSize(uint64_t expected) : FExpected(expected) {
+    FStarted = FRunning = inflateInit(&FStream) == Z_OK;
+  }
+  ~TInflatedSize() {
+    if (FStarted) inflateEnd(&FStream);
+  }
+  TInflatedSize(const TInflatedSize&) = delete;
+  TInflatedSize& operator=(const TInflatedSize&) = delete;
+
+  void Feed(const uint8_t* data, uint32_t size) {
+    FStream.next_in = const_cast<Bytef*>(data);
+    FStream.avail_in = size;
+    while (FRunning && FStream.avail_in > 0 && FMade <= FExpected) {
+      Bytef sink[16384];
+      const auto room = static_cast<uInt>(std::min<uint64_t>(sizeof sink, FExpected + 1 - FMade));
+      FStream.next_out = sink;
+      FStream.avail_out = room;
+      // Its end, or data that is not valid, ends it; libpng takes the same for the end too.
+      FRunning = inflate(&FStream, Z_NO_FLUSH) == Z_OK;
+      FMade += room - FStream.avail_out;
+    }
+  }
+  bool MadeWhatWasExpected() const { return FMade == FExpected; }
+
+ private:
+  z_stream FStream{};
+  const uint64_t FExpected;
+  uint64_t FMade = 0;
+  bool FStarted = false, FRunning = false;
+};
+
+// The filtered rows of a PNG as its header at describes them, a filter byte before each row; 0
+// for a header libpng refuses or a size beyond the bounds of every picture.
+uint64_t PngRowBytes(const TBinary& b, size_t at) {
+  const uint32_t width = Be32(b, at), height = Be32(b, at + 4);
+  const uint8_t* header = b.data() + at;
+  const int depth = header[8], colour = header[9], interlace = header[12];
+  int channels = 0;
+  switch (colour) {
+    case 0:
+    case 3:
+      channels = 1;
+      break;
+    case 2:
+      channels = 3;
+      break;
+    case 4:
+      channels = 2;
+      break;
+    case 6:
+      channels = 4;
+      break;
+  }
+  const bool depthKnown = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+  if (channels == 0 || !depthKnown || interlace > 1 || width == 0 || height == 0 ||
+      !PictureSizeAllowed(width, height))
+    return 0;
+  const uint64_t bits = static_cast<uint64_t>(channels * depth);
+  const auto rows = [bits](uint64_t w, uint64_t h) {
+    return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8);
+  };
+  if (interlace == 0) return rows(width, height);
+  // The seven passes of Adam7, each a picture of every step-th pixel from its start.
+  struct TPass {
+    uint32_t X, Y, StepX, StepY;
+  };
+  constexpr TPass kPasses[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+  uint64_t total = 0;
+  for (const TPass& p : kPasses)
+    total += rows(width > p.X ? (width - p.X + p.StepX - 1) / p.StepX : 0,
+                  height > p.Y ? (height - p.Y + p.StepY - 1) / p.StepY : 0);
+  return total;
+}
+
+// Chunks of a length, a type, the data and a check sum; the header comes first, and libpng reads
+// the first run of data chunks only.
+bool PngHoldsItsRows(const TBinary& b) {
+  static const uint8_t kSignature[] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+  if (!Begins(b, kSignature, sizeof kSignature)) return true;
+  std::optional<TInflatedSize> data;
+  bool inData = false;
+  for (size_t at = sizeof kSignature; at + 12 <= b.size();) {
+    const uint32_t length = Be32(b, at);
+    const uint8_t* type = b.data() + at + 4;
+    const bool isData = std::memcmp(type, "IDAT", 4) == 0;
+    if (inData && !isData) break;
+    if (length > b.size() - at - 12) return false;
+    if (!data) {
+      const uint64_t rows =
+          std::memcmp(type, "IHDR", 4) == 0 && length == 13 ? PngRowBytes(b, at + 8) : 0;
+      if (rows == 0) return false;
+      data.emplace(rows);
+    } else if (isData) {
+      inData = true;
+      data->Feed(type + 4, length);
+    }
+    at += 12 + size_t{length};
+  }
+  return data && data->MadeWhatWasExpected();
+}
+
+// A header, a palette perhaps, then blocks up to the trailer: extensions and images, each image
+// a descriptor, a palette perhaps and LZW codes in sub-blocks ending at an empty one.
+bool GifHoldsItsImages(const TBinary& b) {
+  if (!Begins(b, "GIF", 3)) return true;
+  if (b.size() < 13) return false;
+  const auto palette = [](uint8_t flags) {
+    return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0;
+  };
+  size_t at = 13 + palette(b[10]);
+  // The bytes of the sub-blocks from at, which ends past their terminator; none when they run
+  // past the end of the file.
+  const auto subBlocks = [&b](size_t& at) -> std::optional<uint64_t> {
+    uint64_t bytes = 0;
+    while (at < b.size()) {
+      const uint8_t size = b[at++];
+      if (size == 0) return bytes;
+      at += size;
+      bytes += size;
+    }
+    return std::nullopt;
+  };
+  bool anImage = false;
+  while (at < b.size()) {
+    const uint8_t block = b[at++];
+    if (block == ';') return anImage;
+    if (block == '!') {
+      ++at;
+      if (!subBlocks(at)) return false;
+    } else if (block == ',') {
+      if (at + 10 > b.size()) return false;
+      const uint64_t pixels = uint64_t{Le16(b, at + 4)} * Le16(b, at + 6);
+      at += 9 + palette(b[at + 8]) + 1;
+      // An LZW code of 12 bits makes 4096 pixels at most.
+      const std::optional<uint64_t> codes = subBlocks(at);
+      if (!codes || pixels * 12 > *codes * 8 * 4096) return false;
+      anImage = true;
+    }
+    // SDL2_image passes over any other byte between blocks.
+  }
+  return false;
+}
+
+// A header, an identification, a palette perhaps, then the pixels as they are or in packets:
+// a count byte, then one pixel repeated or that many pixels as they are.
+bool TgaHoldsItsPixels(const TBinary& b) {
+  if (b.size() < 18) return false;
+  const bool packets = (b[2] & 8) != 0;
+  const uint64_t pixelBytes = (b[16] + 7) / 8;
+  const uint64_t pixels = uint64_t{Le16(b, 12)} * Le16(b, 14);
+  uint64_t at = 18 + b[0] + (b[1] != 0 ? uint64_t{Le16(b, 5)} * ((b[7] + 7) / 8) : 0);
+  if (!packets) return at + pixels * pixelBytes <= b.size();
+  for (uint64_t made = 0; made < pixels;) {
+    if (at >= b.size()) return false;
+    const uint8_t packet = b[at++];
+    const uint64_t count = std::min<uint64_t>((packet & 0x7F) + 1, pixels - made);
+    at += (packet & 0x80 ? 1 : count) * pixelBytes;
+    made += count;
+  }
+  return at <= b.size();
+}
+
+// A header, then chunks up to an end marker of 8 bytes: a run of 1 to 62 pixels in one byte, any
+// other chunk one pixel in 1, 2, 4 or 5 bytes.
+bool QoiHoldsItsPixels(const TBinary& b) {
+  if (!Begins(b, "qoif", 4)) return true;
+  constexpr size_t kHeader = 14, kEndMarker = 8;
+  if (b.size() < kHeader + kEndMarker) return false;
+  const uint64_t pixels = uint64_t{Be32(b, 4)} * Be32(b, 8);
+  const size_t end = b.size() - kEndMarker;
+  size_t at = kHeader;
+  for (uint64_t made = 0; made < pixels;) {
+    if (at >= end) return false;
+    const uint8_t tag = b[at];
+    if (tag == 0xFE)
+      at += 4;
+    else if (tag == 0xFF)
+      at += 5;
+    else if (tag >> 6 == 2)
+      at += 2;
+    else
+      at += 1;
+    made += tag >> 6 == 3 && tag < 0xFE ? (tag & 0x3F) + 1 : 1;
+  }
+  return at <= end;
+}
+
+}  // namespace
+
+bool HoldsDeclaredPixels(TImageFormat format, const TBinary& bytes) {
+  switch (format) {
+    case ifPng:
+      return PngHoldsItsRows(bytes);
+    case ifGif:
+      return GifHoldsItsImages(bytes);
+    case ifTga:
+      return TgaHoldsItsPixels(bytes);
+    case ifQoi:
+      return QoiHoldsItsPixels(bytes);
+    case ifJpeg:
+    case ifWebP:
+      break;
+  }
+  return true;
+}
+
+}  // namespace bc

@@ -1,0 +1,18 @@
+#pragma once
+// What a look at a picture file's structure tells before a decoder is given it. SDL2_image's
+// decoders of GIF, TGA and QOI fill what a file cut short leaves out, and libpng inflates all the
+// data a PNG holds, however far beyond its pixels it goes: such a file is refused here, at the
+// cost of a walk over its blocks (and, for a PNG, inflating its data once, into nothing).
+
+#include <BitmapControls/PngImage.h>
+
+namespace bc {
+
+// True when bytes, as a file of format, hold the pixel data their header declares: every block
+// up to the end the format gives, at least as much data as the declared sides need (a GIF: as
+// much as LZW codes of 12 bits can make them from), a PNG's data inflating to exactly its rows.
+// Bytes that do not begin as the format does, and JPEG and WebP (whose decoders refuse a file
+// cut short), are left to the decoder.
+bool HoldsDeclaredPixels(TImageFormat format, const TBinary& bytes);
+
+}  // namespace bc
