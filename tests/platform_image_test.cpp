@@ -174,6 +174,8 @@ TEST_F(PlatformImage, BrokenFilesNameTheFileAndKeepThePicture) {
       {"png.qoi", Bytes(Sample("rgba_4x2.png")), "QOI"},
       // Its LZW codes make SDL2_image's decoder write past its stack and crash.
       {"lzw_overrun.gif", Bytes(Sample("lzw_overrun.gif")), "GIF"},
+      // Whole, but a code names an entry not made yet, and the chain of prefixes loops.
+      {"lzw_loop.gif", Bytes(Sample("lzw_loop.gif")), "GIF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

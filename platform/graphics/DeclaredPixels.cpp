@@ -123,8 +123,55 @@ bool PngHoldsItsRows(const TBinary& b) {
   return data && data->MadeWhatWasExpected();
 }
 
+// SDL2_image's GIF decoder follows each LZW code's chain of prefixes to its first pixel, on a
+// stack as deep as the longest chain is when every entry's prefix was made before it. A code that
+// names an entry not made yet (a hostile file) makes a later entry its prefix, and a chain that
+// loops runs past the stack. The codes are read as that decoder reads them: from the lowest bit,
+// their size growing with the table, the table started again at a clear code.
+bool PrefixesComeFirst(const TBinary& codes, unsigned rootBits) {
+  constexpr uint32_t kEntries = 4096;
+  if (rootBits > 12) return false;
+  const uint32_t clear = 1u << rootBits, end = clear + 1;
+  uint32_t size = 0, next = 0, growAt = 0;
+  const auto restart = [&] {
+    size = rootBits + 1;
+    next = clear + 2;
+    growAt = 2 * clear;
+  };
+  uint64_t bit = 0;
+  const auto read = [&]() -> int64_t {
+    if (bit + size > codes.size() * 8) return -1;
+    uint32_t code = 0;
+    for (uint32_t i = 0; i < size; ++i, ++bit)
+      code |= ((codes[bit / 8] >> (bit % 8)) & 1u) << i;
+    return code;
+  };
+  restart();
+  int64_t previous = read();
+  while (previous == clear)
+    previous = read();
+  for (int64_t code = read(); previous >= 0 && code >= 0 && code != end; code = read()) {
+    if (code == clear) {
+      restart();
+      previous = read();
+      continue;
+    }
+    // The entry made now has the previous code as its prefix.
+    if (next < kEntries) {
+      if (previous >= next) return false;
+      if (++next >= growAt && growAt < kEntries) {
+        growAt *= 2;
+        ++size;
+      }
+    }
+    previous = code;
+  }
+  return true;
+}
+
 // A header, a palette perhaps, then blocks up to the trailer: extensions and images, each image
-// a descriptor, a palette perhaps and LZW codes in sub-blocks ending at an empty one.
+// a descriptor, a palette perhaps and LZW codes in sub-blocks ending at an empty one. SDL2_image
+// parses on from where an image it could not read began, so every image must be one it reads.
 bool GifHoldsItsImages(const TBinary& b) {
   if (!Begins(b, "GIF", 3)) return true;
   if (b.size() < 13) return false;
@@ -132,17 +179,16 @@ bool GifHoldsItsImages(const TBinary& b) {
     return flags & 0x80 ? size_t{3} << ((flags & 7) + 1) : 0;
   };
   size_t at = 13 + palette(b[10]);
-  // The bytes of the sub-blocks from at, which ends past their terminator; none when they run
-  // past the end of the file.
-  const auto subBlocks = [&b](size_t& at) -> std::optional<uint64_t> {
-    uint64_t bytes = 0;
+  // The sub-blocks from at, which ends past their terminator, their bytes appended to data;
+  // false when they run past the end of the file.
+  const auto subBlocks = [&b](size_t& at, TBinary* data) {
     while (at < b.size()) {
       const uint8_t size = b[at++];
-      if (size == 0) return bytes;
+      if (size == 0) return true;
+      if (data && size <= b.size() - at) data->insert(data->end(), &b[at], &b[at] + size);
       at += size;
-      bytes += size;
     }
-    return std::nullopt;
+    return false;
   };
   bool anImage = false;
   while (at < b.size()) {
@@ -150,14 +196,19 @@ bool GifHoldsItsImages(const TBinary& b) {
     if (block == ';') return anImage;
     if (block == '!') {
       ++at;
-      if (!subBlocks(at)) return false;
+      if (!subBlocks(at, nullptr)) return false;
     } else if (block == ',') {
       if (at + 10 > b.size()) return false;
-      const uint64_t pixels = uint64_t{Le16(b, at + 4)} * Le16(b, at + 6);
-      at += 9 + palette(b[at + 8]) + 1;
+      const uint32_t width = Le16(b, at + 4), height = Le16(b, at + 6);
+      at += 9 + palette(b[at + 8]);
+      const unsigned rootBits = at < b.size() ? b[at] : 0;
+      TBinary codes;
+      if (!subBlocks(++at, &codes)) return false;
       // An LZW code of 12 bits makes 4096 pixels at most.
-      const std::optional<uint64_t> codes = subBlocks(at);
-      if (!codes || pixels * 12 > *codes * 8 * 4096) return false;
+      const uint64_t pixels = uint64_t{width} * height;
+      if (pixels == 0 || !PictureSizeAllowed(width, height) ||
+          pixels * 12 > codes.size() * 8 * 4096 || !PrefixesComeFirst(codes, rootBits))
+        return false;
       anImage = true;
     }
     // SDL2_image passes over any other byte between blocks.

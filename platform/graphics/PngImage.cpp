@@ -215,8 +215,14 @@ TFrames DecodeApart(const std::function<TFrames()>& decode) {
 // SDL2_image's own GIF decoder overruns its LZW stack on some hostile files (a code chain that
 // loops) and crashes the process, whatever guard it runs under: what may reach it is decoded
 // apart. It reads nothing that does not begin so; every other decoder runs in this process.
-bool IsGif(const TBinary& bytes) {
+// Under the fuzzer every decoder runs in its process, where a crash is seen as one.
+bool DecodedApart(const TBinary& bytes) {
+#ifdef BC_FUZZING
+  (void)bytes;
+  return false;
+#else
   return bytes.size() >= 3 && std::memcmp(bytes.data(), "GIF", 3) == 0;
+#endif
 }
 
 // An SDL stream that appends to a byte vector.
@@ -275,7 +281,7 @@ void TPngImage::LoadFromBytes(const TBinary& bytes) {
   const TLoader load = LoaderOf(FFormat);
   TFrames frames;
   const auto decode = [&] { return DecodeStill(load, bytes); };
-  if (load) frames = FFormat == ifGif && IsGif(bytes) ? DecodeApart(decode) : decode();
+  if (load) frames = FFormat == ifGif && DecodedApart(bytes) ? DecodeApart(decode) : decode();
   if (frames.empty()) throw Invalid(FFormat);
   ReplaceLoaded(std::move(frames.front().Pixels), false);
 }
@@ -305,7 +311,7 @@ TImageFrames LoadImageFrames(const std::string& fileName) {
   // SDL2_image tells the format by the signature, so TGA (which has none) is not read here.
   const bool whole = HoldsDeclaredPixels(ifPng, bytes) && HoldsDeclaredPixels(ifGif, bytes) &&
                      HoldsDeclaredPixels(ifQoi, bytes);
-  if (library && whole) frames = IsGif(bytes) ? DecodeApart(decode) : decode();
+  if (library && whole) frames = DecodedApart(bytes) ? DecodeApart(decode) : decode();
   if (frames.empty()) throw EInvalidGraphic("Picture \"" + fileName + "\" is not valid");
   TImageFrames result;
   for (TFrame& frame : frames) {
