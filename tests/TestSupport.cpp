@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -24,9 +25,11 @@ void HeadlessTest::SetUp() {
   Form->Show();
   Settle();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  TempDir = std::filesystem::temp_directory_path() /
-            ("bitmapcontrols-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(std::random_device{}()));
+  // One folder, never a tree: a parameterised test's names hold slashes.
+  std::string name = "bitmapcontrols-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                     "-" + std::to_string(std::random_device{}());
+  std::replace(name.begin(), name.end(), '/', '-');
+  TempDir = std::filesystem::temp_directory_path() / name;
   std::filesystem::create_directories(TempDir);
 }
 
