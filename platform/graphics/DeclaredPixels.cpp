@@ -38,7 +38,8 @@ class TInflatedSize {
       const auto room = static_cast<uInt>(std::min<uint64_t>(sizeof sink, FExpected + 1 - FMade));
       FStream.next_out = sink;
       FStream.avail_out = room;
-      // Its end, or data that is not valid, ends it; libpng takes the same for the end too.
+      // The stream's end or an error stops it: only the count matters, as libpng too passes
+      // over a bad check sum once it has the rows.
       FRunning = inflate(&FStream, Z_NO_FLUSH) == Z_OK;
       FMade += room - FStream.avail_out;
     }
@@ -52,8 +53,8 @@ class TInflatedSize {
   bool FStarted = false, FRunning = false;
 };
 
-// The filtered rows of a PNG as its header at describes them, a filter byte before each row; 0
-// for a header libpng refuses or a size beyond the bounds of every picture.
+// The bytes of a PNG's filtered rows as the header at at describes them, a filter byte before
+// each row; 0 for a header libpng refuses or a size beyond the bounds of every picture.
 uint64_t PngRowBytes(const TBinary& b, size_t at) {
   const uint32_t width = Be32(b, at), height = Be32(b, at + 4);
   const uint8_t* header = b.data() + at;
@@ -222,7 +223,9 @@ bool TgaHoldsItsPixels(const TBinary& b) {
   if (b.size() < 18) return false;
   const bool packets = (b[2] & 8) != 0;
   const uint64_t pixelBytes = (b[16] + 7) / 8;
-  const uint64_t pixels = uint64_t{Le16(b, 12)} * Le16(b, 14);
+  const uint32_t width = Le16(b, 12), height = Le16(b, 14);
+  if (!PictureSizeAllowed(width, height)) return false;
+  const uint64_t pixels = uint64_t{width} * height;
   uint64_t at = 18 + b[0] + (b[1] != 0 ? uint64_t{Le16(b, 5)} * ((b[7] + 7) / 8) : 0);
   if (!packets) return at + pixels * pixelBytes <= b.size();
   for (uint64_t made = 0; made < pixels;) {
@@ -241,21 +244,17 @@ bool QoiHoldsItsPixels(const TBinary& b) {
   if (!Begins(b, "qoif", 4)) return true;
   constexpr size_t kHeader = 14, kEndMarker = 8;
   if (b.size() < kHeader + kEndMarker) return false;
-  const uint64_t pixels = uint64_t{Be32(b, 4)} * Be32(b, 8);
+  const uint32_t width = Be32(b, 4), height = Be32(b, 8);
+  if (!PictureSizeAllowed(width, height)) return false;
+  const uint64_t pixels = uint64_t{width} * height;
   const size_t end = b.size() - kEndMarker;
   size_t at = kHeader;
   for (uint64_t made = 0; made < pixels;) {
     if (at >= end) return false;
     const uint8_t tag = b[at];
-    if (tag == 0xFE)
-      at += 4;
-    else if (tag == 0xFF)
-      at += 5;
-    else if (tag >> 6 == 2)
-      at += 2;
-    else
-      at += 1;
-    made += tag >> 6 == 3 && tag < 0xFE ? (tag & 0x3F) + 1 : 1;
+    const bool run = tag >> 6 == 3 && tag < 0xFE;
+    at += tag == 0xFE ? 4 : tag == 0xFF ? 5 : tag >> 6 == 2 ? 2 : 1;
+    made += run ? (tag & 0x3F) + 1u : 1;
   }
   return at <= end;
 }
