@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include <BitmapControls/ByteOrder.h>
 #include <BitmapControls/PictureLimits.h>
@@ -124,20 +125,26 @@ bool PngHoldsItsRows(const TBinary& b) {
   return data && data->MadeWhatWasExpected();
 }
 
-// SDL2_image's GIF decoder follows each LZW code's chain of prefixes to its first pixel, on a
-// stack as deep as the longest chain is when every entry's prefix was made before it. A code that
-// names an entry not made yet (a hostile file) makes a later entry its prefix, and a chain that
-// loops runs past the stack. The codes are read as that decoder reads them: from the lowest bit,
-// their size growing with the table, the table started again at a clear code.
-bool PrefixesComeFirst(const TBinary& codes, unsigned rootBits) {
+// The pixels an image's LZW codes make, read as SDL2_image's GIF decoder reads them: from the
+// lowest bit, their size growing with the table, the table started again at a clear code, until
+// needed are made. None when a code names an entry not made yet: the decoder follows each code's
+// chain of prefixes to its first pixel on a stack as deep as the longest chain is when every
+// prefix was made before its entry, and such a code makes a later entry a prefix, so that a
+// chain may loop and run past the stack.
+std::optional<uint64_t> LzwPixels(const TBinary& codes, unsigned rootBits, uint64_t needed) {
   constexpr uint32_t kEntries = 4096;
-  if (rootBits > 12) return false;
+  if (rootBits > 12) return std::nullopt;
   const uint32_t clear = 1u << rootBits, end = clear + 1;
   uint32_t size = 0, next = 0, growAt = 0;
   const auto restart = [&] {
     size = rootBits + 1;
     next = clear + 2;
     growAt = 2 * clear;
+  };
+  // The pixels of each entry made; a root is one, any other code two at most.
+  std::vector<uint32_t> chain(kEntries);
+  const auto pixels = [&](int64_t code) -> uint64_t {
+    return code < clear ? 1 : code >= clear + 2 && code < next ? chain[code] : 2;
   };
   uint64_t bit = 0;
   const auto read = [&]() -> int64_t {
@@ -151,15 +158,20 @@ bool PrefixesComeFirst(const TBinary& codes, unsigned rootBits) {
   int64_t previous = read();
   while (previous == clear)
     previous = read();
-  for (int64_t code = read(); previous >= 0 && code >= 0 && code != end; code = read()) {
+  // The first code after the start or a clear is one pixel, whatever it is.
+  uint64_t made = previous >= 0 ? 1 : 0;
+  for (int64_t code = read(); made < needed && code >= 0 && code != end; code = read()) {
     if (code == clear) {
       restart();
       previous = read();
+      made += previous >= 0 ? 1 : 0;
       continue;
     }
-    // The entry made now has the previous code as its prefix.
+    // A code beyond the table is its previous code's chain and one pixel more.
+    made += code < next ? pixels(code) : pixels(previous) + 1;
     if (next < kEntries) {
-      if (previous >= next) return false;
+      if (previous >= next) return std::nullopt;
+      chain[next] = static_cast<uint32_t>(pixels(previous) + 1);
       if (++next >= growAt && growAt < kEntries) {
         growAt *= 2;
         ++size;
@@ -167,7 +179,7 @@ bool PrefixesComeFirst(const TBinary& codes, unsigned rootBits) {
     }
     previous = code;
   }
-  return true;
+  return made;
 }
 
 // A header, a palette perhaps, then blocks up to the trailer: extensions and images, each image
@@ -205,11 +217,10 @@ bool GifHoldsItsImages(const TBinary& b) {
       const unsigned rootBits = at < b.size() ? b[at] : 0;
       TBinary codes;
       if (!subBlocks(++at, &codes)) return false;
-      // An LZW code of 12 bits makes 4096 pixels at most.
       const uint64_t pixels = uint64_t{width} * height;
-      if (pixels == 0 || !PictureSizeAllowed(width, height) ||
-          pixels * 12 > codes.size() * 8 * 4096 || !PrefixesComeFirst(codes, rootBits))
-        return false;
+      if (pixels == 0 || !PictureSizeAllowed(width, height)) return false;
+      const std::optional<uint64_t> made = LzwPixels(codes, rootBits, pixels);
+      if (!made || *made < pixels) return false;
       anImage = true;
     }
     // SDL2_image passes over any other byte between blocks.

@@ -212,10 +212,11 @@ TFrames DecodeApart(const std::function<TFrames()>& decode) {
   return frames;
 }
 
-// SDL2_image's own GIF decoder overruns its LZW stack on some hostile files (a code chain that
-// loops) and crashes the process, whatever guard it runs under: what may reach it is decoded
-// apart. It reads nothing that does not begin so; every other decoder runs in this process.
-// Under the fuzzer every decoder runs in its process, where a crash is seen as one.
+// SDL2_image's own GIF decoder crashes the process on some hostile files, whatever guard it runs
+// under (LZW codes that loop its chains of prefixes, which HoldsDeclaredPixels refuses, are one
+// kind): what may reach it is decoded apart. It reads nothing that does not begin so; every
+// other decoder runs in this process. Under the fuzzer every decoder runs in its process, where
+// a crash is seen as one.
 bool DecodedApart(const TBinary& bytes) {
 #ifdef BC_FUZZING
   (void)bytes;

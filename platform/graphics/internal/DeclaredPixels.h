@@ -9,9 +9,9 @@
 namespace bc {
 
 // True when bytes, as a file of format, hold the pixel data their header declares, for sides
-// within the bounds of every picture: every block up to the end the format gives, at least as
-// much data as the declared sides need (a GIF: as much as LZW codes of 12 bits can make them
-// from, codes its decoder can follow), a PNG's data inflating to exactly its rows.
+// within the bounds of every picture: every block up to the end the format gives, as much data
+// as the declared sides need (a GIF: LZW codes that make every pixel of each image, each code one
+// its decoder can follow), a PNG's data inflating to exactly its rows.
 // Bytes that do not begin as the format does, and JPEG and WebP (whose decoders refuse a file
 // cut short), are left to the decoder.
 bool HoldsDeclaredPixels(TImageFormat format, const TBinary& bytes);
