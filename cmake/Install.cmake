@@ -56,9 +56,9 @@ install(FILES
 # Static libraries need their dependencies on the link line, shared ones only when loaded.
 # No public header includes SDL. ATK is the accessibility module's alone, which links it itself;
 # SDL2_image is loaded when needed (its headers only at build time), so SDL2, SDL2_ttf,
-# fontconfig, D-Bus (the desktop backend asks the session bus for the accessibility bus) and the
-# X library are linked.
-set(BC_PC_DEPENDENCIES "sdl2 SDL2_ttf fontconfig dbus-1 x11")
+# fontconfig, zlib, D-Bus (the desktop backend asks the session bus for the accessibility bus)
+# and the X library are linked.
+set(BC_PC_DEPENDENCIES "sdl2 SDL2_ttf fontconfig zlib dbus-1 x11")
 if(BUILD_SHARED_LIBS)
   set(BC_PC_REQUIRES_PRIVATE ${BC_PC_DEPENDENCIES})
   set(BC_PC_REQUIRES "")

@@ -1,14 +1,11 @@
 // The text as a form description, read into a headless form with the demonstration's classes,
 // shown, painted, toured by the pointer and the clock, written out and read back, destroyed.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <BitmapControls/Application.h>
@@ -50,15 +47,6 @@ class TFuzzForm : public TForm {
   int Calls = 0;
 };
 
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A 2 x 1 strip of 24 bits.
-const char kStrip[] =
-    "BM\x3e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
-    "\x08\0\0\0\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0\xff\0\0\0\0\xff\0\0";
-
 void Tour(TCustomForm& form, THeadlessBackend& headless) {
   form.Show();
   EventLoop().ProcessMessages();
@@ -77,16 +65,7 @@ void Tour(TCustomForm& form, THeadlessBackend& headless) {
 
 }  // namespace
 
-// Names in a description are relative to a folder of a few files the controls can load; the
-// fuzzer's own paths are relative to the folder it was started in.
-static std::filesystem::path FilesDir;
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FilesDir = std::filesystem::temp_directory_path() / ("form-fuzzer-" + std::to_string(getpid()));
-  std::filesystem::create_directories(FilesDir);
-  WriteBytes(FilesDir / "strip.bmp", std::string(kStrip, sizeof kStrip - 1));
-  WriteBytes(FilesDir / "bad.bmp", "BM nothing");
-  WriteBytes(FilesDir / "click.wav", "RIFF");
   RegisterClass<TPanel>("TPanel");
   RegisterClass<TLabel>("TLabel");
   RegisterClass<TPanelBmp>("TPanelBmp");
@@ -106,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GroupSyncEnabled = true;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path startDir = std::filesystem::current_path();
-  std::filesystem::current_path(FilesDir);
+  // Names in a description are relative to a folder of a few files the controls can load (a
+  // strip, a broken bitmap, a sound), read only; the fuzzer's own paths are relative to the
+  // folder it was started in.
+  std::filesystem::current_path(FORM_FUZZER_FILES);
 
   auto* form = new TFuzzForm(Application);
   bool read = true;

@@ -1,7 +1,15 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <random>
 
 void HeadlessTest::SetUp() {
@@ -17,9 +25,11 @@ void HeadlessTest::SetUp() {
   Form->Show();
   Settle();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  TempDir = std::filesystem::temp_directory_path() /
-            ("bitmapcontrols-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-             std::to_string(std::random_device{}()));
+  // One folder, never a tree: a parameterised test's names hold slashes.
+  std::string name = "bitmapcontrols-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                     "-" + std::to_string(std::random_device{}());
+  std::replace(name.begin(), name.end(), '/', '-');
+  TempDir = std::filesystem::temp_directory_path() / name;
   std::filesystem::create_directories(TempDir);
 }
 
@@ -59,6 +69,27 @@ std::unique_ptr<TPicture> MakeStripPicture(int frameWidth, int height,
   auto picture = std::make_unique<TPicture>();
   picture->SetGraphic(MakeStrip(frameWidth, height, colors, corners).get());
   return picture;
+}
+
+TFifoGuard::TFifoGuard(const std::string& path) {
+  EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+  FWatch = std::jthread([this, path](std::stop_token stop) {
+    std::mutex m;
+    std::condition_variable_any wake;
+    std::unique_lock lock(m);
+    const auto never = [] { return false; };
+    // A read that does not block holds the FIFO open for microseconds, never for seconds.
+    wake.wait_for(lock, stop, std::chrono::seconds(10), never);
+    while (!stop.stop_requested()) {
+      // Opening the writing end without waiting succeeds only while a reader has it open.
+      const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        FBlocked = true;
+        ::close(fd);
+      }
+      wake.wait_for(lock, stop, std::chrono::milliseconds(10), never);
+    }
+  });
 }
 
 void Put16(TBinary& b, uint32_t v) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <BitmapControls/Application.h>
@@ -34,6 +36,19 @@ class HeadlessTest : public ::testing::Test {
   THeadlessBackend* Headless = nullptr;
   TForm* Form = nullptr;
   std::filesystem::path TempDir;
+};
+
+// A FIFO made at path, and a guard for the reads of it: a read still waiting on it after a few
+// seconds is freed (the FIFO's other end opened) and noted, so that a regression fails instead
+// of hanging.
+class TFifoGuard {
+ public:
+  explicit TFifoGuard(const std::string& path);
+  bool Blocked() const { return FBlocked; }
+
+ private:
+  std::atomic<bool> FBlocked = false;
+  std::jthread FWatch;
 };
 
 // A strip of frames of w x h, frame i filled with colors[i]; the bottom-left pixel of frame i

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <BitmapControls/BtnAni.h>
 #include <BitmapControls/ImageAni.h>
@@ -121,6 +123,7 @@ TEST_F(PlatformFileLimits, WaveFilesBeyondTheLimitAreRefusedUnread) {
   TSdlAllocationWatch watch;
   TWave wave;
   EXPECT_FALSE(LoadWave(SDL_RWFromFile(path.c_str(), "rb"), wave));
+  EXPECT_FALSE(LoadWaveFile(path, wave));
   EXPECT_LT(watch.Largest(), size_t{1} << 20);
 }
 
@@ -173,6 +176,84 @@ TEST_F(PlatformFileLimits, NamesHoldingANulNameNoFile) {
   EXPECT_EQ(b->SndHightLight(), "");
   EXPECT_FALSE(sndPlaySound(nulSound, SND_ASYNC));
   EXPECT_TRUE(Headless->Sounds.empty());
+}
+
+// A FIFO where a file is looked for is refused at once by every reader, never waited on for a
+// writer, as is one put in a file's place between a look at the name and the read.
+TEST_F(PlatformFileLimits, AFifoInAFilesPlaceIsRefusedAtOnce) {
+  const auto error = [](const std::function<void()>& read) -> std::string {
+    try {
+      read();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return "read";
+  };
+  struct Case {
+    const char* file;
+    std::function<void(const std::string&)> read;
+  };
+  const Case cases[] = {
+      {"picture.png", [](const std::string& path) { TPicture().LoadFromFile(path); }},
+      {"picture.bmp", [](const std::string& path) { TPicture().LoadFromFile(path); }},
+      {"strip frames.gif", [](const std::string& path) { LoadImageFrames(path); }},
+      {"description.form", [](const std::string& path) { ReadFormFile(path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = TempPath(c.file);
+    const TFifoGuard fifo(path);
+    EXPECT_EQ(error([&] { c.read(path); }), "Cannot open file \"" + path + "\"");
+    EXPECT_FALSE(fifo.Blocked());
+  }
+  // A sound that cannot be read is not played.
+  const TFifoGuard sound(TempPath("sound.wav"));
+  TWave wave;
+  EXPECT_FALSE(LoadWaveFile(TempPath("sound.wav"), wave));
+  EXPECT_FALSE(sound.Blocked());
+  // A FIFO is no file: as a control's file it is a missing one, as a variant there is none.
+  const std::string good = TempPath("good.bmp");
+  WriteFile(good, MakeStrip(4, 5, {clLime, clBlue})->SaveToBytes());
+  const TFifoGuard variant(TempPath("good@2x.bmp")), control(TempPath("control.bmp"));
+  TPicture picture;
+  picture.LoadFromFile(good);
+  EXPECT_EQ(picture.Width(), 8);
+  EXPECT_EQ(picture.VariantCount(), 0);
+  auto* img = new TImageAni(Form);
+  img->SetPicture(MakeStripPicture(3, 4, {clRed}).get());
+  img->SetFileName(TempPath("control.bmp"));
+  EXPECT_EQ(img->FileName(), "");
+  EXPECT_FALSE(variant.Blocked());
+  EXPECT_FALSE(control.Blocked());
+}
+
+TEST_F(PlatformFileLimits, AFileReplacedByAFifoAfterTheLookIsRefusedAtOnce) {
+  const std::string regular = TempPath("regular.bmp"), shown = TempPath("shown.bmp");
+  WriteFile(regular, MakeStrip(4, 5, {clLime})->SaveToBytes());
+  const TFifoGuard fifo(TempPath("fifo.bmp"));
+  // The name is a link to the bitmap and to the FIFO in turn, each put there in one step.
+  std::jthread swapper([&](std::stop_token stop) {
+    const std::string next = TempPath("next");
+    for (bool toFifo = true; !stop.stop_requested(); toFifo = !toFifo)
+      if (::link((toFifo ? TempPath("fifo.bmp") : regular).c_str(), next.c_str()) == 0)
+        ::rename(next.c_str(), shown.c_str());
+  });
+  // The control looks before it reads; each way it may go is fine, only waiting is not.
+  int outcomes[3] = {};
+  for (int i = 0; i < 2000 && !fifo.Blocked(); ++i) {
+    auto* img = new TImageAni(Form);
+    try {
+      img->SetFileName(shown);
+      ++outcomes[img->Picture()->Width() == 4 ? 0 : 1];
+    } catch (const EFOpenError&) {
+      ++outcomes[2];
+    }
+    delete img;
+  }
+  swapper.request_stop();
+  swapper.join();
+  EXPECT_FALSE(fifo.Blocked()) << "loaded " << outcomes[0] << ", missing " << outcomes[1]
+                               << ", refused " << outcomes[2];
 }
 
 // Memory that runs out inside a load is EOutOfResources and the old picture stays; a child

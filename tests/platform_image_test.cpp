@@ -2,6 +2,7 @@
 // broken and hostile files, the size bounds, and the stored form as PNG.
 
 #include <gmock/gmock.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -51,6 +52,37 @@ MATCHER_P(SamePixels, expected, "") {
 
 TBinary Bytes(const std::string& path) {
   return ReadFileBytes(path);
+}
+
+// A PNG file of width x height at depth bits of colour type, interlaced or not, whose data is
+// rows (filter bytes included) deflated.
+TBinary Png(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, bool interlaced,
+            const TBinary& rows) {
+  TBinary png{137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+  const auto be32 = [](TBinary& b, uint32_t v) {
+    for (int i = 3; i >= 0; --i)
+      b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const auto chunk = [&](const char* type, const TBinary& data) {
+    be32(png, static_cast<uint32_t>(data.size()));
+    TBinary typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    be32(png, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+  };
+  TBinary header;
+  be32(header, width);
+  be32(header, height);
+  header.insert(header.end(), {depth, colour, 0, 0, static_cast<uint8_t>(interlaced)});
+  chunk("IHDR", header);
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  TBinary deflated(size);
+  EXPECT_EQ(compress2(deflated.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9),
+            Z_OK);
+  deflated.resize(size);
+  chunk("IDAT", deflated);
+  chunk("IEND", {});
+  return png;
 }
 
 }  // namespace
@@ -109,27 +141,41 @@ TEST_F(PlatformImage, BrokenFilesNameTheFileAndKeepThePicture) {
     TBinary bytes;
     const char* format;
   };
-  TBinary truncatedPng = Bytes(Sample("rgba_4x2.png"));
-  truncatedPng.resize(40);
-  TBinary truncatedGif = Bytes(Sample("palette_4x2.gif"));
-  truncatedGif.resize(12);
-  TBinary truncatedQoi = Bytes(Sample("rgba_4x2.qoi"));
-  truncatedQoi.resize(20);
-  TBinary truncatedWebp = Bytes(Sample("half_green_3x2.webp"));
-  truncatedWebp.resize(22);
+  const auto cut = [](const char* sample, size_t size) {
+    TBinary b = Bytes(Sample(sample));
+    b.resize(size);
+    return b;
+  };
+  // The 4 x 2 samples: a GIF's image data from byte 44 to its trailer at 51, a TGA's 32 bytes
+  // of pixels (or 40 of packets) after a header of 18, a QOI's chunks from 14 to its end marker
+  // at 54.
+  TBinary gifTooLarge = Bytes(Sample("palette_4x2.gif"));
+  // 200 x 200 pixels from 5 bytes of codes, which can make 13653 at most.
+  gifTooLarge[13 + 12 + 8 + 5] = gifTooLarge[13 + 12 + 8 + 7] = 200;
   const std::vector<Case> cases{
-      {"cut.png", truncatedPng, "PNG"},
+      {"cut.png", cut("rgba_4x2.png", 40), "PNG"},
       {"text.png", {'h', 'e', 'l', 'l', 'o'}, "PNG"},
       {"empty.png", {}, "PNG"},
       {"text.jpg", {0xFF, 0xD8, 0xFF, 'h', 'i'}, "JPEG"},
-      {"cut.webp", truncatedWebp, "WebP"},
-      {"cut.gif", truncatedGif, "GIF"},
+      {"cut.webp", cut("half_green_3x2.webp", 22), "WebP"},
+      {"cut.gif", cut("palette_4x2.gif", 12), "GIF"},
       {"tiny.tga", {0, 0, 2}, "TGA"},
-      {"cut.qoi", truncatedQoi, "QOI"},
+      {"cut.qoi", cut("rgba_4x2.qoi", 20), "QOI"},
+      // Cut in their pixel data, which the decoders would fill in.
+      {"cut in its image data.gif", cut("palette_4x2.gif", 48), "GIF"},
+      {"cut before its trailer.gif", cut("palette_4x2.gif", 51), "GIF"},
+      {"declaring more than its data makes.gif", gifTooLarge, "GIF"},
+      {"cut in its pixels.tga", cut("rgba_4x2.tga", 18 + 16), "TGA"},
+      {"cut in its last pixel.tga", cut("rgba_4x2.tga", 18 + 31), "TGA"},
+      {"cut in its packets.tga", cut("rgba_rle_4x2.tga", 18 + 20), "TGA"},
+      {"cut in its chunks.qoi", cut("rgba_4x2.qoi", 48), "QOI"},
+      {"cut before its end marker.qoi", cut("rgba_4x2.qoi", 54), "QOI"},
       // A PNG under another format's name is not that format.
       {"png.qoi", Bytes(Sample("rgba_4x2.png")), "QOI"},
       // Its LZW codes make SDL2_image's decoder write past its stack and crash.
       {"lzw_overrun.gif", Bytes(Sample("lzw_overrun.gif")), "GIF"},
+      // Whole, but a code names an entry not made yet, and the chain of prefixes loops.
+      {"lzw_loop.gif", Bytes(Sample("lzw_loop.gif")), "GIF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -146,6 +192,46 @@ TEST_F(PlatformImage, BrokenFilesNameTheFileAndKeepThePicture) {
     }
     EXPECT_EQ(p.Graphic(), before);
     EXPECT_EQ(p.Width(), 5);
+  }
+}
+
+// The data of a PNG inflates to its rows, no less and no more: libpng would inflate all of it,
+// however far beyond the rows it went, before a picture of one pixel is had.
+TEST_F(PlatformImage, APngsDataMakesItsRowsAndNoMore) {
+  struct Case {
+    const char* name;
+    uint32_t width, height;
+    uint8_t depth, colour;
+    bool interlaced;
+    size_t rowBytes;
+    bool valid;
+  };
+  // Passes of 5 x 3 interlaced: 1 x 1 three times, 3 x 1, 2 x 2 and 5 x 1.
+  constexpr size_t kInterlaced = 3 * (1 + 4) + (1 + 12) + 2 * (1 + 8) + (1 + 20);
+  const Case cases[] = {
+      {"1 x 1 RGBA", 1, 1, 8, 6, false, 1 + 4, true},
+      {"3 x 2 grey at 1 bit", 3, 2, 1, 0, false, 2 * (1 + 1), true},
+      {"5 x 3 RGBA interlaced", 5, 3, 8, 6, true, kInterlaced, true},
+      {"1 x 1 with 16 MB more", 1, 1, 8, 6, false, 1 + 4 + (16 << 20), false},
+      {"5 x 3 interlaced with a byte more", 5, 3, 8, 6, true, kInterlaced + 1, false},
+      {"5 x 3 interlaced with a byte less", 5, 3, 8, 6, true, kInterlaced - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = TempPath("made.png");
+    WriteFile(path,
+              Png(c.width, c.height, c.depth, c.colour, c.interlaced, TBinary(c.rowBytes, 0)));
+    TPicture p;
+    HoldBitmap(p);
+    try {
+      p.LoadFromFile(path);
+      EXPECT_TRUE(c.valid) << "loaded";
+      EXPECT_EQ(p.Width(), static_cast<int>(c.width));
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_FALSE(c.valid) << e.Message();
+      EXPECT_EQ(e.Message(), "PNG image \"" + path + "\" is not valid");
+      EXPECT_EQ(p.Width(), 5);
+    }
   }
 }
 
@@ -251,7 +337,13 @@ TEST_F(PlatformImage, AnimationsGiveEveryFrameWithItsDelay) {
   EXPECT_THAT(PixelsOf(*png.Frames[0]), SamePixels(kSamplePixels));
   const std::string cut = TempPath("cut.gif");
   WriteFile(cut, {'G', 'I', 'F'});
-  for (const std::string& bad : {cut, Sample("lzw_overrun.gif")}) {
+  // Cut in the last frame's image data, and before the trailer: no animation short of a frame.
+  const TBinary animation = Bytes(Sample("anim_3frames_2x2.gif"));
+  const std::string cutInAFrame = TempPath("cut in a frame.gif");
+  WriteFile(cutInAFrame, TBinary(animation.begin(), animation.end() - 4));
+  const std::string cutAtTheEnd = TempPath("cut at the end.gif");
+  WriteFile(cutAtTheEnd, TBinary(animation.begin(), animation.end() - 1));
+  for (const std::string& bad : {cut, cutInAFrame, cutAtTheEnd, Sample("lzw_overrun.gif")}) {
     SCOPED_TRACE(bad);
     try {
       LoadImageFrames(bad);

@@ -65,8 +65,10 @@ namespace {
 template <class Buffer>
 bool ReadBounded(const std::string& name, uint64_t maxBytes, Buffer& out) {
   const auto fail = [&] { return EFOpenError("Cannot open file \"" + name + "\""); };
-  if (!FileExists(name)) throw fail();
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (name.empty() || name.find('\0') != std::string::npos) throw fail();
+  // What is opened is what is judged: a FIFO or a device in the file's place, there now or put
+  // there since a caller looked, opens at once and is refused by its status below.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) throw fail();
   struct TClose {
     int Fd;

@@ -40,9 +40,11 @@ class EFCreateError : public Exception {
 // True for an existing regular file only; directories, empty names and names holding a NUL
 // (which the system would cut short) are not files.
 bool FileExists(const std::string& name);
-// Reads a whole file into out, its size taken before anything is read or allocated: false, with
-// out untouched, for a file larger than maxBytes. EFOpenError when it cannot be opened or read,
-// EOutOfResources when there is no memory for it.
+// Reads a whole regular file into out, its size taken from what was opened before anything is
+// read or allocated: false, with out untouched, for a file larger than maxBytes. EFOpenError at
+// once when it cannot be opened or read or is no regular file (a FIFO, a device, a folder; never
+// waiting for a writer), EOutOfResources when there is no memory for it. Every file the library
+// reads is read through it.
 bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::vector<uint8_t>& out);
 bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::string& out);
 // Compares ignoring the case of the ASCII letters; 0 when equal.

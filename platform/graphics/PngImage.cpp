@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <BitmapControls/ChildOutput.h>
+#include <BitmapControls/DeclaredPixels.h>
 #include <BitmapControls/LoadedLibrary.h>
 #include <BitmapControls/PictureLimits.h>
 #include <BitmapControls/SysUtils.h>
@@ -211,11 +212,18 @@ TFrames DecodeApart(const std::function<TFrames()>& decode) {
   return frames;
 }
 
-// SDL2_image's own GIF decoder overruns its LZW stack on some hostile files (a code chain that
-// loops) and crashes the process, whatever guard it runs under: what may reach it is decoded
-// apart. It reads nothing that does not begin so; every other decoder runs in this process.
-bool IsGif(const TBinary& bytes) {
+// SDL2_image's own GIF decoder crashes the process on some hostile files, whatever guard it runs
+// under (LZW codes that loop its chains of prefixes, which HoldsDeclaredPixels refuses, are one
+// kind): what may reach it is decoded apart. It reads nothing that does not begin so; every
+// other decoder runs in this process. Under the fuzzer every decoder runs in its process, where
+// a crash is seen as one.
+bool DecodedApart(const TBinary& bytes) {
+#ifdef BC_FUZZING
+  (void)bytes;
+  return false;
+#else
   return bytes.size() >= 3 && std::memcmp(bytes.data(), "GIF", 3) == 0;
+#endif
 }
 
 // An SDL stream that appends to a byte vector.
@@ -270,10 +278,11 @@ void TPngImage::LoadFromFile(const std::string& fileName) {
 void TPngImage::LoadFromBytes(const TBinary& bytes) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxPictureFileBytes))
     throw Invalid(FFormat);
+  if (!HoldsDeclaredPixels(FFormat, bytes)) throw Invalid(FFormat);
   const TLoader load = LoaderOf(FFormat);
   TFrames frames;
   const auto decode = [&] { return DecodeStill(load, bytes); };
-  if (load) frames = FFormat == ifGif && IsGif(bytes) ? DecodeApart(decode) : decode();
+  if (load) frames = FFormat == ifGif && DecodedApart(bytes) ? DecodeApart(decode) : decode();
   if (frames.empty()) throw Invalid(FFormat);
   ReplaceLoaded(std::move(frames.front().Pixels), false);
 }
@@ -300,7 +309,10 @@ TImageFrames LoadImageFrames(const std::string& fileName) {
   const TImageLibrary* library = ImageLibrary();
   TFrames frames;
   const auto decode = [&] { return DecodeAnimation(*library, bytes); };
-  if (library) frames = IsGif(bytes) ? DecodeApart(decode) : decode();
+  // SDL2_image tells the format by the signature, so TGA (which has none) is not read here.
+  const bool whole = HoldsDeclaredPixels(ifPng, bytes) && HoldsDeclaredPixels(ifGif, bytes) &&
+                     HoldsDeclaredPixels(ifQoi, bytes);
+  if (library && whole) frames = DecodedApart(bytes) ? DecodeApart(decode) : decode();
   if (frames.empty()) throw EInvalidGraphic("Picture \"" + fileName + "\" is not valid");
   TImageFrames result;
   for (TFrame& frame : frames) {

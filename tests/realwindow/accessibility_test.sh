@@ -27,10 +27,12 @@ mkdir -p "$work/runtime"
 chmod 700 "$work/runtime"
 session_bus=$DBUS_SESSION_BUS_ADDRESS
 LAUNCHER_PID=
+elsewhere=
 stop_all() {
   x_session_stop_demo
   [ -z "$LAUNCHER_PID" ] || kill "$LAUNCHER_PID" 2>/dev/null
   x_session_stop
+  [ -z "$elsewhere" ] || rm -rf "$elsewhere"
 }
 trap stop_all EXIT
 trap "exit 1" INT TERM

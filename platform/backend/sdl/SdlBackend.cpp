@@ -660,7 +660,7 @@ void TSdlBackend::PlaySound(const std::string& name) {
 void TSdlBackend::PlayWave(const std::string& name) {
   if (name.empty() || FAudioFailed) return;
   TWave wave;
-  if (!LoadWave(SDL_RWFromFile(name.c_str(), "rb"), wave) || !OpenAudio()) return;
+  if (!LoadWaveFile(name, wave) || !OpenAudio()) return;
   SDL_AudioSpec device{};
   device.format = FDeviceFormat;
   device.channels = FDeviceChannels;

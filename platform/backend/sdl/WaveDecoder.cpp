@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include <BitmapControls/SysUtils.h>
+
 namespace bc {
 
 namespace {
@@ -79,6 +81,18 @@ bool LoadWave(SDL_RWops* rw, TWave& wave) {
   wave.Freq = spec.freq;
   wave.Length = length;
   return length > 0;
+}
+
+bool LoadWaveFile(const std::string& name, TWave& wave) {
+  std::vector<uint8_t> bytes;
+  try {
+    if (!ReadFileBounded(name, kMaxWaveFileBytes, bytes)) return false;
+  } catch (const Exception&) {
+    return false;
+  }
+  if (bytes.empty() || bytes.size() > INT_MAX) return false;
+  // SDL copies the samples out, so the file's bytes go here.
+  return LoadWave(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), wave);
 }
 
 bool ConvertWave(const TWave& wave, const SDL_AudioSpec& device, std::vector<uint8_t>& out) {

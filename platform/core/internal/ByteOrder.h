@@ -1,6 +1,6 @@
 #pragma once
-// Little-endian fields of file headers (bitmaps, icons, metafiles) and of picture data. A reader's
-// caller has checked that the bytes are there.
+// Little-endian fields of file headers (bitmaps, icons, metafiles) and of picture data, and the
+// big-endian ones of PNG and QOI. A reader's caller has checked that the bytes are there.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,10 @@ inline uint16_t Le16(const TBinary& b, size_t at) {
 }
 inline uint32_t Le32(const TBinary& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+}
+
+inline uint32_t Be32(const TBinary& b, size_t at) {
+  return (uint32_t{b[at]} << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
 }
 
 inline void AppendLe32(TBinary& b, uint32_t value) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // SDL's own types, declared only: SDL's headers stay in the .cpp files that use them.
@@ -26,6 +27,9 @@ struct TWave {
 // Decodes the stream, which is closed; false when it is no wave file SDL can decode or it holds
 // no samples.
 bool LoadWave(SDL_RWops* rw, TWave& wave);
+// The same for the file name, read whole first (ReadFileBounded, within the bound of every wave
+// file); false too when it cannot be read.
+bool LoadWaveFile(const std::string& name, TWave& wave);
 // The samples converted to the device's format, channels and rate; false when SDL cannot convert
 // them or nothing comes out.
 bool ConvertWave(const TWave& wave, const SDL_AudioSpec& device, std::vector<uint8_t>& out);
