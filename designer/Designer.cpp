@@ -1,11 +1,5 @@
 #include "Designer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +13,7 @@
 #include <BitmapControls/Panel.h>
 #include <BitmapControls/PanelBmp.h>
 #include <BitmapControls/Streaming.h>
+#include <BitmapControls/SysUtils.h>
 
 using namespace bc;
 namespace fs = std::filesystem;
@@ -60,45 +55,6 @@ class TWorkingFolder {
  private:
   fs::path FSaved;
 };
-
-// All of text into fd, synced, and fd closed; false with errno saying why (a full disk may show
-// only at the sync or the close).
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool ok = done == text.size() && ::fsync(fd) == 0;
-  const int error = errno;
-  if (::close(fd) != 0 && ok) return false;
-  errno = error;
-  return ok;
-}
-
-// The file takes the new text only once the whole of it is on disk beside it, under a name of
-// its own; it keeps its mode, and a link to it stays a link.
-void WriteReplacing(const std::string& fileName, const std::string& text) {
-  const auto failed = [&] {
-    return EFCreateError("Cannot save \"" + fileName + "\": " + std::strerror(errno));
-  };
-  struct stat old {};
-  const bool exists = ::stat(fileName.c_str(), &old) == 0;
-  const fs::path target = exists ? fs::canonical(fileName) : fs::path(fileName);
-  const std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid())))
-          .string();
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        exists ? old.st_mode & 07777 : 0666);
-  if (fd < 0) throw failed();
-  if (!WriteAll(fd, text) || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    const EFCreateError error = failed();
-    ::unlink(temporary.c_str());
-    throw error;
-  }
-}
 
 }  // namespace
 
@@ -175,7 +131,7 @@ std::string TDesigner::Description() const {
 void TDesigner::Save() {
   if (FFileName.empty())
     throw EInvalidOperation("The form has no file to be saved in: bcdesign FILE.form names one");
-  WriteReplacing(FFileName, Description());
+  WriteFileWhole(FFileName, Description());
 }
 
 bool TDesigner::SaveReporting() {

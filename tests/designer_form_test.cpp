@@ -314,7 +314,7 @@ TEST_F(DesignerForm, ANewFormIsSavedOnlyWhereAFileIsNamed) {
   Designer.New(lost);
   EXPECT_FALSE(Designer.SaveReporting());
   ASSERT_EQ(Headless->Boxes.size(), 2u);
-  EXPECT_NE(Headless->Boxes[1].Text.find("Cannot save \"" + lost + "\""), std::string::npos)
+  EXPECT_NE(Headless->Boxes[1].Text.find("Cannot write \"" + lost + "\""), std::string::npos)
       << Headless->Boxes[1].Text;
 
   const std::string file = TempPath("new.form");

@@ -280,7 +280,7 @@ TEST_F(ImageAniStripTool, AStripThatCannotBeWrittenLeavesTheOldOne) {
   const TRun limited = Run({"-o", strip, frames[0], frames[1]}, "ulimit -f 1; trap '' XFSZ; exec ");
   EXPECT_EQ(limited.Status, 1);
   EXPECT_EQ(limited.Out, "");
-  EXPECT_EQ(limited.Err, "bcstrip: cannot write \"" + strip + "\": File too large\n");
+  EXPECT_EQ(limited.Err, "bcstrip: Cannot write \"" + strip + "\": File too large\n");
   std::set<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     left.insert(entry.path().filename().string());
@@ -295,7 +295,7 @@ TEST_F(ImageAniStripTool, AStripThatCannotBeWrittenLeavesTheOldOne) {
   const TRun r = Run({"-o", full, frames[0]});
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Out, "");
-  EXPECT_EQ(r.Err, "bcstrip: cannot write \"" + full + "\": No space left on device\n");
+  EXPECT_EQ(r.Err, "bcstrip: Cannot write \"" + full + "\": No space left on device\n");
   EXPECT_TRUE(std::filesystem::is_symlink(full));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace bc {
@@ -103,6 +105,56 @@ bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::vector<uin
 
 bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::string& out) {
   return ReadBounded(name, maxBytes, out);
+}
+
+namespace {
+
+// All of bytes to fd, synced when asked, and fd closed; false with errno saying why (a file system
+// may report a full disk only at the sync or the close).
+bool WriteAndClose(int fd, std::string_view bytes, bool sync) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n == 0 || errno != EINTR)
+      break;
+  }
+  const bool ok = done == bytes.size() && (!sync || ::fsync(fd) == 0);
+  const int error = errno;
+  if (::close(fd) != 0 && ok) return false;
+  errno = error;
+  return ok;
+}
+
+}  // namespace
+
+void WriteFileWhole(const std::string& name, std::string_view bytes) {
+  const auto failed = [&] {
+    return EFCreateError("Cannot write \"" + name + "\": " + std::strerror(errno));
+  };
+  struct stat old {};
+  const bool exists = ::stat(name.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0 || !WriteAndClose(fd, bytes, false)) throw failed();
+    return;
+  }
+  // Beside the file a link leads to: the link stays, and the rename stays on one file system.
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const fs::path target = exists ? fs::canonical(name, ignored) : fs::path(name);
+  const std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid())))
+          .string();
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        exists ? old.st_mode & 07777 : 0666);
+  if (fd < 0) throw failed();
+  if (!WriteAndClose(fd, bytes, true) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    const EFCreateError error = failed();
+    ::unlink(temporary.c_str());
+    throw error;
+  }
 }
 
 }  // namespace bc

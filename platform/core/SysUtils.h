@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bc {
@@ -47,6 +48,11 @@ bool FileExists(const std::string& name);
 // reads is read through it.
 bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::vector<uint8_t>& out);
 bool ReadFileBounded(const std::string& name, uint64_t maxBytes, std::string& out);
+// Writes bytes as the file of that name, which takes them only once the whole of them is on disk
+// under a name of its own beside it: a full disk or a failed write leaves the file that was there.
+// The file keeps its mode and a link to it stays a link; a name of something other than a file
+// (a device, a pipe) is written to as it is. EFCreateError naming the file and why otherwise.
+void WriteFileWhole(const std::string& name, std::string_view bytes);
 // Compares ignoring the case of the ASCII letters; 0 when equal.
 int CompareText(const std::string& a, const std::string& b);
 // The text after the last '/' or '\\' (or drive colon); the whole text when there is none.

@@ -1,12 +1,9 @@
 // bcstrip: makes a film strip for TImageAni and TBtnAni out of frame files or an animation.
 // See kHelp for the command line.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -213,54 +210,6 @@ int Interval(const std::vector<int>& delays) {
   return best;
 }
 
-// Writes all of bytes to fd and closes it; false, with errno saying why, when a write, the sync
-// or the close fails (a file system may report a full disk only at the sync or the close).
-bool WriteAndClose(int fd, const TBinary& bytes, bool sync) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0)
-      done += static_cast<size_t>(n);
-    else if (n == 0 || errno != EINTR)
-      break;
-  }
-  const bool ok = done == bytes.size() && (!sync || ::fsync(fd) == 0);
-  const int error = errno;
-  if (::close(fd) != 0 && ok) return false;
-  errno = error;
-  return ok;
-}
-
-// The strip takes the place of the file of that name only once the whole of it is written, so a
-// full disk leaves the strip that was there. A name of something other than a file (a device, a
-// pipe) is written to as it is.
-void WriteStrip(const TBinary& bytes, const std::string& name) {
-  const auto failed = [&] {
-    return EFCreateError("cannot write \"" + name + "\": " + std::strerror(errno));
-  };
-  struct stat old {};
-  const bool exists = ::stat(name.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0 || !WriteAndClose(fd, bytes, false)) throw failed();
-    return;
-  }
-  // Beside the file a link leads to: the link stays, and the rename stays on one file system.
-  const std::filesystem::path target =
-      exists ? std::filesystem::canonical(name) : std::filesystem::path(name);
-  const std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid())))
-          .string();
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        exists ? old.st_mode & 07777 : 0666);
-  if (fd < 0) throw failed();
-  if (!WriteAndClose(fd, bytes, true) || ::rename(temporary.c_str(), target.c_str()) != 0) {
-    const EFCreateError error = failed();
-    ::unlink(temporary.c_str());
-    throw error;
-  }
-}
-
 void Run(const TOptions& o) {
   const TFrames f = ReadFrames(o);
   CheckSizes(f);
@@ -283,7 +232,9 @@ void Run(const TOptions& o) {
     for (int32_t i = layout.FrameCount; i < cells.FrameCount; ++i)
       strip->Canvas()->BlitFrom(empty, empty.BoundsRect(), cells.Source(i), clNone);
   }
-  WriteStrip(strip->SaveToBytes(), o.Output);
+  const TBinary bytes = strip->SaveToBytes();
+  WriteFileWhole(o.Output,
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   std::printf("FrameCount = %d\nFramesPerRow = %d\n", layout.FrameCount, layout.FramesPerRow);
   if (!f.Delays.empty()) {
     std::printf("Interval = %d\n", Interval(f.Delays));
