@@ -113,6 +113,8 @@ const char* AccessibleRoleName(TAccessibleRole role) {
       return "image";
     case arRadioButton:
       return "radio button";
+    case arText:
+      return "text";
     case arUnknown:
       break;
   }

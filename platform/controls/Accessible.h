@@ -24,6 +24,8 @@ enum TAccessibleRole {
   arImage,
   // A member of a group of which one is chosen at a time.
   arRadioButton,
+  // A line of text to type into; its name is the text.
+  arText,
 };
 
 enum TAccessibleStateItem {

@@ -93,6 +93,8 @@ AtkRole RoleOf(TAccessibleRole role) {
       return ATK_ROLE_IMAGE;
     case arRadioButton:
       return ATK_ROLE_RADIO_BUTTON;
+    case arText:
+      return ATK_ROLE_ENTRY;
     case arUnknown:
       break;
   }
