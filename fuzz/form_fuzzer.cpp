@@ -13,6 +13,7 @@
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/BtnAni.h>
+#include <BitmapControls/Edit.h>
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/FormText.h>
 #include <BitmapControls/Forms.h>
@@ -90,6 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterClass<TPanelBmp>("TPanelBmp");
   RegisterClass<TBtnAni>("TBtnAni");
   RegisterClass<TImageAni>("TImageAni");
+  RegisterClass<TEdit>("TEdit");
   return 0;
 }
 

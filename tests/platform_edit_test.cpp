@@ -292,6 +292,17 @@ TEST_F(PlatformEdit, TheTextScrollsSoThatTheCaretStaysInView) {
   caret = CaretColumns();
   ASSERT_EQ(caret.size(), 1u);
   EXPECT_LT(caret[0], Edit->Left() + Edit->Width() - 2);
+
+  // A long paste: the caret at its end stays in view, and a click finds its place there.
+  Headless->Clipboard = std::string(50000, 'i') + "W";
+  Press('V', {ssCtrl});
+  caret = CaretColumns();
+  ASSERT_EQ(caret.size(), 1u);
+  EXPECT_LT(caret[0], Edit->Left() + Edit->Width() - 2);
+  EXPECT_FALSE(ColorExtent(Form->Surface(), inside, clRed).IsEmpty());
+  Advance(1000);
+  Headless->Click(*Form, caret[0], 20);
+  EXPECT_EQ(Edit->SelStart(), Edit->Text().size()) << "a click on the caret's place";
 }
 
 TEST_F(PlatformEdit, TheCaretBlinksOnlyWhileFocusedAndTextInputFollowsIt) {

@@ -1,7 +1,5 @@
 #include <BitmapControls/Edit.h>
 
-#include <cstdlib>
-
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/Clipboard.h>
 #include <BitmapControls/ExtCtrls.h>
@@ -168,16 +166,18 @@ int TEdit::TextX(size_t offset) const {
 }
 
 size_t TEdit::OffsetAt(int x) const {
-  size_t best = 0;
-  int bestDistance = INT32_MAX;
-  for (size_t at = 0;; at = NextChar(FText, at)) {
-    const int distance = std::abs(TextX(at) - x);
-    if (distance >= bestDistance) break;  // widths only grow from here
-    best = at;
-    bestDistance = distance;
-    if (at == FText.size()) break;
+  // Widths grow with the prefix: halving finds the last boundary at or left of x in a few
+  // measures however long the text, then the nearer of it and the next one wins.
+  size_t lo = 0, hi = FText.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo + 1) / 2;
+    if (TextX(CharStart(FText, mid)) <= x)
+      lo = mid;
+    else
+      hi = mid - 1;
   }
-  return best;
+  const size_t at = CharStart(FText, lo), next = NextChar(FText, at);
+  return next != at && TextX(next) - x < x - TextX(at) ? next : at;
 }
 
 size_t TEdit::WordLeft(size_t from) const {
@@ -417,17 +417,20 @@ void TEdit::PaintWindow(TCanvas& canvas) {
   if (!Enabled()) canvas.Font.Color = clGrayText;
   const int height = canvas.TextHeight(" ");
   const int y = area.Top + (area.Height() - height) / 2;
+  // What lies scrolled off to the left is not drawn: a long text costs the part in view.
+  const size_t first = PrevChar(FText, OffsetAt(area.Left));
   canvas.Brush.Style = bsClear;
-  canvas.TextOut(TextX(0), y, FText);
+  canvas.TextOut(TextX(first), y, FText.substr(first));
   const bool focused = Focused();
   if (focused && SelLength() > 0) {
-    const int left = TextX(SelStart()), right = TextX(SelStart() + SelLength());
+    const size_t start = std::max(SelStart(), first), end = SelStart() + SelLength();
+    const int left = TextX(start);
     canvas.Brush.Color = clHighlight;
     canvas.Brush.Style = bsSolid;
-    canvas.FillRect(Rect(left, y, right, y + height));
+    canvas.FillRect(Rect(TextX(SelStart()), y, TextX(end), y + height));
     canvas.Brush.Style = bsClear;
     canvas.Font.Color = clHighlightText;
-    canvas.TextOut(left, y, SelText());
+    canvas.TextOut(left, y, FText.substr(start, end > start ? end - start : 0));
   }
   if (focused && FCaretShown) {
     const int x = TextX(FCaret);
