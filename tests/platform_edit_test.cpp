@@ -333,6 +333,21 @@ TEST_F(PlatformEdit, TheCaretBlinksOnlyWhileFocusedAndTextInputFollowsIt) {
   EXPECT_FALSE(EventLoop().NextTimerDue()) << "and no timer";
 }
 
+TEST_F(PlatformEdit, TheFormDrawsNoFocusRectangleOverTheFrame) {
+  const auto frame = [this] {
+    Settle();
+    std::vector<TColor> pixels;
+    for (int x = Edit->Left(); x < Edit->Left() + Edit->Width(); ++x)
+      pixels.push_back(FormPixel(x, Edit->Top() + 1));
+    return pixels;
+  };
+  const std::vector<TColor> unfocused = frame();
+  Press(VK_TAB);
+  ASSERT_TRUE(Edit->Focused());
+  ASSERT_TRUE(Form->FocusRectShown());
+  EXPECT_EQ(frame(), unfocused) << "the caret shows the focus";
+}
+
 TEST_F(PlatformEdit, ItIsATextToAssistiveTechnologyNamedByItsText) {
   Start("typed");
   const TAccessibleNode tree = AccessibleTree(*Form);

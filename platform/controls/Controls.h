@@ -194,6 +194,9 @@ class TControl : public TComponent {
   // The keyboard focus. A control takes it only when it wants it (WantsFocus) and it and every
   // control around it are visible and enabled; the focused control gets the keys.
   virtual bool WantsFocus() const { return false; }
+  // The control shows its focus itself (an edit, its caret): the form draws no focus rectangle
+  // over it.
+  virtual bool ShowsOwnFocus() const { return false; }
   // Input can reach the control: it and every control around it are visible and enabled, up to
   // a form. The focus, mouse and key routing and assistive technology's click all ask this.
   bool Reachable() const;

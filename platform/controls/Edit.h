@@ -63,6 +63,7 @@ class TEdit : public TWinControl {
   TNotifyEvent OnChange;
 
   bool WantsFocus() const override { return true; }
+  bool ShowsOwnFocus() const override { return true; }
   void KeyDown(uint16_t& key, TShiftState shift) override;
   // Typed text arrives a byte of UTF-8 at a time: a character goes in once it is whole.
   void KeyPress(char& key) override;
