@@ -1,0 +1,36 @@
+// Two edits in a real window, for the typing test: the caption, "Edits" at first, shows both
+// texts once one changes, "first|second", so that the test reads them with xdotool.
+
+#include <BitmapControls/Application.h>
+#include <BitmapControls/Edit.h>
+#include <BitmapControls/Forms.h>
+#include <BitmapControls/SdlBackend.h>
+
+#include <cstdio>
+
+using namespace bc;
+
+int main() {
+  std::string error;
+  if (!InstallSdlBackend(error)) {
+    std::fprintf(stderr, "edit_form: %s\n", error.c_str());
+    return 1;
+  }
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetClientSize(260, 80);
+  TEdit* edits[2];
+  for (int i = 0; i < 2; ++i) {
+    edits[i] = new TEdit(form);
+    edits[i]->SetParent(form);
+    edits[i]->SetBounds(10, 10 + 32 * i, 240, 24);
+    edits[i]->OnChange = [form, &edits](TObject*) {
+      form->SetCaption(edits[0]->Text() + "|" + edits[1]->Text());
+    };
+  }
+  form->SetCaption("Edits");
+  form->Show();
+  edits[0]->SetFocus();
+  Application->Run();
+  return 0;
+}
