@@ -319,6 +319,12 @@ TEST_F(PlatformEdit, TheCaretBlinksOnlyWhileFocusedAndTextInputFollowsIt) {
   EXPECT_TRUE(CaretColumns().empty()) << "blinked off";
   Advance(TEdit::CaretBlinkMs);
   EXPECT_EQ(CaretColumns().size(), 1u) << "and on again";
+  Advance(TEdit::CaretBlinkMs - 100);
+  Press(VK_RIGHT);
+  Advance(200);
+  EXPECT_EQ(CaretColumns().size(), 1u) << "a moved caret shows for a whole blink";
+  Advance(TEdit::CaretBlinkMs - 200);
+  EXPECT_TRUE(CaretColumns().empty());
 
   Press(VK_TAB);
   EXPECT_TRUE(Other->Focused());

@@ -250,9 +250,13 @@ void TEdit::CaretMoved() {
   ScrollToCaret();
   FCaretShown = true;
   Invalidate();
+  if (!FBlink) return;
+  // A moved caret shows for a whole blink, as on desktops.
+  FBlink->SetEnabled(false);
+  FBlink->SetEnabled(true);
   TBackend* backend = InstalledBackend();
   TCustomForm* form = GetParentForm(this);
-  if (!backend || !FBlink || !form) return;
+  if (!backend || !form) return;
   TCanvas measure;
   measure.Font = Font();
   const TPoint o = FormOrigin();
