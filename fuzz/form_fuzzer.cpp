@@ -11,6 +11,7 @@
 #include <BitmapControls/Application.h>
 #include <BitmapControls/BtnAni.h>
 #include <BitmapControls/ComboBox.h>
+#include <BitmapControls/Edit.h>
 #include <BitmapControls/EventLoop.h>
 #include <BitmapControls/FormText.h>
 #include <BitmapControls/Forms.h>
@@ -73,6 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterClass<TImageAni>("TImageAni");
   RegisterClass<TListBox>("TListBox");
   RegisterClass<TComboBox>("TComboBox");
+  RegisterClass<TEdit>("TEdit");
   return 0;
 }
 

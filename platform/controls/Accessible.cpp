@@ -117,6 +117,8 @@ const char* AccessibleRoleName(TAccessibleRole role) {
       return "list";
     case arComboBox:
       return "combo box";
+    case arText:
+      return "text";
     case arUnknown:
       break;
   }

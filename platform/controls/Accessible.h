@@ -27,6 +27,8 @@ enum TAccessibleRole {
   arList,
   // A field showing one of a list's items, with the list dropping down from it.
   arComboBox,
+  // A line of text to type into; its name is the text.
+  arText,
 };
 
 enum TAccessibleStateItem {

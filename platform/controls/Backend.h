@@ -51,6 +51,14 @@ class TBackend {
   virtual void PlaySound(const std::string&) {}
   // A form or control changed as assistive technology sees it (TControl::DescribeAccessible).
   virtual void AccessibleChanged(const TControl&, TAccessibleChange) {}
+  // The clipboard's text (UTF-8), empty when it holds none; SetClipboardText replaces it.
+  virtual std::string ClipboardText() { return {}; }
+  virtual void SetClipboardText(const std::string&) {}
+  // A control that takes typed text has the focus on the form, its caret at this rectangle of
+  // the client area: typed and composed text is to reach it, and an input method shows its
+  // window there. Called again as the caret moves; StopTextInput when no such control has it.
+  virtual void StartTextInput(const TCustomForm&, const TRect&) {}
+  virtual void StopTextInput() {}
 };
 
 TBackend& Backend();

@@ -84,6 +84,7 @@ constexpr uint16_t VK_LEFT = 37;
 constexpr uint16_t VK_UP = 38;
 constexpr uint16_t VK_RIGHT = 39;
 constexpr uint16_t VK_DOWN = 40;
+constexpr uint16_t VK_INSERT = 45;
 constexpr uint16_t VK_DELETE = 46;
 constexpr uint16_t VK_F4 = 115;
 
@@ -197,6 +198,9 @@ class TControl : public TComponent {
   // control around it are visible and enabled, and it is not being designed (csDesigning); the
   // focused control gets the keys.
   virtual bool WantsFocus() const { return false; }
+  // The control shows its focus itself (an edit, its caret): the form draws no focus rectangle
+  // over it.
+  virtual bool ShowsOwnFocus() const { return false; }
   // Input can reach the control: it and every control around it are visible and enabled, up to
   // a form. The focus, mouse and key routing and assistive technology's click all ask this.
   bool Reachable() const;

@@ -139,7 +139,9 @@ void TCustomForm::InvalidateFocusRect() {
 }
 
 void TCustomForm::PaintFocusRect(const TRect& area) {
-  if (!FFocusRectShown || !FActiveControl || !FActiveControl->CanFocus()) return;
+  if (!FFocusRectShown || !FActiveControl || !FActiveControl->CanFocus() ||
+      FActiveControl->ShowsOwnFocus())
+    return;
   const TControl& c = *FActiveControl;
   const TRect clip = VisibleBounds(c).Intersection(area);
   if (clip.IsEmpty() || c.Width() < 3 || c.Height() < 3) return;

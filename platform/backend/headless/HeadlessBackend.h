@@ -55,6 +55,10 @@ class THeadlessBackend : public TBackend {
   void AccessibleChanged(const TControl& control, TAccessibleChange change) override {
     Announcements.push_back({control.Name(), change});
   }
+  std::string ClipboardText() override { return Clipboard; }
+  void SetClipboardText(const std::string& text) override { Clipboard = text; }
+  void StartTextInput(const TCustomForm&, const TRect& caret) override { TextInput = caret; }
+  void StopTextInput() override { TextInput.reset(); }
 
   // Runs the loop through every timer deadline up to now + ms, in order.
   void Advance(uint64_t ms);
@@ -70,7 +74,8 @@ class THeadlessBackend : public TBackend {
   // The pointer leaves the window.
   void MouseLeave(TCustomForm& form);
   // Keys of the form's window: a key going down (repeat: again, while held) or up; a key
-  // pressed and released; text typed, one character event each.
+  // pressed and released; text typed, a character event for each byte of its UTF-8, as the
+  // desktop backend delivers what a keyboard or an input method gives it.
   void KeyDown(TCustomForm& form, uint16_t key, TShiftState shift = {}, bool repeat = false);
   void KeyUp(TCustomForm& form, uint16_t key, TShiftState shift = {});
   void PressKey(TCustomForm& form, uint16_t key, TShiftState shift = {});
@@ -100,6 +105,10 @@ class THeadlessBackend : public TBackend {
   // Every change announced to assistive technology, in order; the tree itself is read from the
   // forms (AccessibleTree), as the desktop's bridge reads it.
   std::vector<TRecordedAnnouncement> Announcements;
+  // The clipboard's text, which the program's copies and cuts replace and its pastes read.
+  std::string Clipboard;
+  // While a control that takes typed text has the focus: its caret, in its form's client area.
+  std::optional<TRect> TextInput;
 
  private:
   enum TInputKind { ikMouse, ikKey, ikResize, ikMove, ikClose, ikDisplay };

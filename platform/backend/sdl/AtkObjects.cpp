@@ -97,6 +97,8 @@ AtkRole RoleOf(TAccessibleRole role) {
       return ATK_ROLE_LIST;
     case arComboBox:
       return ATK_ROLE_COMBO_BOX;
+    case arText:
+      return ATK_ROLE_ENTRY;
     case arUnknown:
       break;
   }

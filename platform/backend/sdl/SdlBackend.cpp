@@ -97,6 +97,8 @@ std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
       return VK_NEXT;
     case SDLK_F4:
       return VK_F4;
+    case SDLK_INSERT:
+      return VK_INSERT;
     default:
       return std::nullopt;
   }
@@ -294,9 +296,8 @@ bool TSdlBackend::Deliver(const SDL_Event& event) {
       TCustomForm* form = FormOfWindow(event.text.windowID);
       if (!form) return false;
       const TShiftState shift = ModifierState(SDL_GetModState()) + ButtonState(FButtons);
-      // Characters outside ASCII have no place in a one-byte key press.
+      // A key press a byte of UTF-8 at a time: an edit puts each character together again.
       for (const char* p = event.text.text; *p && form; ++p) {
-        if (static_cast<unsigned char>(*p) >= 0x80) continue;
         TFormWindow::KeyInput(*form, {kaChar, 0, shift, *p, false});
         form = FormOfWindow(event.text.windowID);
       }
@@ -603,6 +604,25 @@ void TSdlBackend::ModalStarted(TCustomForm& form) {
   SDL_RaiseWindow(window);
 }
 
+std::string TSdlBackend::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string result = text ? text : "";
+  SDL_free(text);
+  return result;
+}
+
+void TSdlBackend::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
+
+// Text input stays on for every control (typed characters reach any OnKeyPress); an edit only
+// tells where the input method's window goes.
+void TSdlBackend::StartTextInput(const TCustomForm& form, const TRect& caret) {
+  const TRect r = form.DeviceScale().ToDevice(caret);
+  SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
+  SDL_SetTextInputRect(&rect);
+}
+
 void TSdlBackend::CursorChanged(int16_t cursor) {
   if (cursor == crNone) {
     SDL_ShowCursor(SDL_DISABLE);
@@ -700,6 +720,7 @@ bool InstallSdlBackend(std::string& error) {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display available (") + SDL_GetError() + ")";
     return false;
@@ -710,8 +731,7 @@ bool InstallSdlBackend(std::string& error) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || SDL_strcmp(driver, "wayland") != 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Typed characters arrive as text input events.
-  SDL_StartTextInput();
+  // The input method shows what is being composed itself, at an edit's caret.
   SetBackend(std::make_unique<TSdlBackend>());
   return true;
 }

@@ -53,6 +53,11 @@ class TSdlBackend : public TBackend {
   void HideHintWindow() override;
   // Told to the accessibility bus, when the bridge runs.
   void AccessibleChanged(const TControl& control, TAccessibleChange change) override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
+  // SDL's text input runs only while an edit has the focus, so that an input method takes
+  // keys only there; its window goes to the caret.
+  void StartTextInput(const TCustomForm& form, const TRect& caret) override;
 
   // The SDL window showing the form, if it is shown.
   SDL_Window* WindowOf(const TCustomForm& form) const;
