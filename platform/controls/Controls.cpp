@@ -140,6 +140,27 @@ void TControl::SetAlign(TAlign value) {
   if (FParent) FParent->AlignControl(this);
 }
 
+const TFont& TControlFont::Shown(const TControl& control) const {
+  return FParent && control.Parent() ? control.Parent()->FontForChildren() : FOwn;
+}
+
+TFont& TControlFont::Own(const TControl& control) {
+  if (FParent) FOwn = Shown(control);
+  return FOwn;
+}
+
+void TControlFont::Set(const TFont& value) {
+  FOwn = value;
+  FParent = false;
+}
+
+bool TControlFont::SetParent(const TControl& control, bool value) {
+  if (value == FParent) return false;
+  if (!value) FOwn = Shown(control);
+  FParent = value;
+  return true;
+}
+
 const TFont& TControl::FontForChildren() const {
   if (const TCustomForm* form = AsForm()) return form->Font;
   if (FParent) return FParent->FontForChildren();

@@ -416,6 +416,26 @@ class TWinControl : public TControl {
   bool FAligning = false;
 };
 
+// The font of a control that has one: its own, or its parent's (FontForChildren) while
+// ParentFont is set. The control repaints or measures again itself when Set or SetParent says
+// that what shows changed.
+class TControlFont {
+ public:
+  const TFont& Shown(const TControl& control) const;
+  // The own font to change in place, the shown one until then; Set(Changed()) puts the change
+  // into use.
+  TFont& Own(const TControl& control);
+  const TFont& Changed() const { return FOwn; }
+  void Set(const TFont& value);
+  bool Parent() const { return FParent; }
+  // False when nothing changed.
+  bool SetParent(const TControl& control, bool value);
+
+ private:
+  TFont FOwn;
+  bool FParent = true;
+};
+
 inline TWinControl* TControl::AsWinControl() {
   return FKind >= TKind::Windowed ? static_cast<TWinControl*>(this) : nullptr;
 }

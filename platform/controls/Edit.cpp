@@ -133,24 +133,20 @@ void TEdit::PasteFromClipboard() {
 }
 
 const TFont& TEdit::Font() const {
-  return FParentFont && Parent() ? Parent()->FontForChildren() : FFont;
+  return FFont.Shown(*this);
 }
 
 TFont& TEdit::OwnFont() {
-  if (FParentFont) FFont = Font();
-  return FFont;
+  return FFont.Own(*this);
 }
 
 void TEdit::SetFont(const TFont& value) {
-  FFont = value;
-  FParentFont = false;
+  FFont.Set(value);
   CaretMoved();
 }
 
 void TEdit::SetParentFont(bool value) {
-  if (value == FParentFont) return;
-  if (!value) FFont = Font();
-  FParentFont = value;
+  if (!FFont.SetParent(*this, value)) return;
   CaretMoved();
 }
 

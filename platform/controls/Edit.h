@@ -56,7 +56,7 @@ class TEdit : public TWinControl {
   // While ParentFont is set the edit draws with its parent's font; writing Font clears it.
   const TFont& Font() const;
   void SetFont(const TFont& value);
-  bool ParentFont() const { return FParentFont; }
+  bool ParentFont() const { return FFont.Parent(); }
   void SetParentFont(bool value);
 
   // The text changed, typed or set.
@@ -78,7 +78,7 @@ class TEdit : public TWinControl {
 
  private:
   TFont& OwnFont();
-  void OwnFontChanged() { SetFont(FFont); }
+  void OwnFontChanged() { SetFont(FFont.Changed()); }
   // Where the text is drawn, inside the frame, in the edit's coordinates.
   TRect TextArea() const;
   int TextX(size_t offset) const;
@@ -111,8 +111,7 @@ class TEdit : public TWinControl {
   // The blink timer, only while the edit has the focus.
   TTimer* FBlink = nullptr;
   bool FCaretShown = true;
-  TFont FFont;
-  bool FParentFont = true;
+  TControlFont FFont;
 };
 
 }  // namespace bc

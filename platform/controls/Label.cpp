@@ -59,17 +59,15 @@ void TLabel::SetParentColor(bool value) {
 }
 
 const TFont& TLabel::Font() const {
-  return FParentFont && Parent() ? Parent()->FontForChildren() : FFont;
+  return FFont.Shown(*this);
 }
 
 TFont& TLabel::OwnFont() {
-  if (FParentFont) FFont = Font();
-  return FFont;
+  return FFont.Own(*this);
 }
 
 void TLabel::SetFont(const TFont& value) {
-  FFont = value;
-  FParentFont = false;
+  FFont.Set(value);
   // OnResize may destroy the label.
   const TComponentRef self(this);
   AdjustBounds();
@@ -77,9 +75,7 @@ void TLabel::SetFont(const TFont& value) {
 }
 
 void TLabel::SetParentFont(bool value) {
-  if (value == FParentFont) return;
-  if (!value) FFont = Font();
-  FParentFont = value;
+  if (!FFont.SetParent(*this, value)) return;
   // OnResize may destroy the label.
   const TComponentRef self(this);
   AdjustBounds();

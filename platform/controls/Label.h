@@ -36,7 +36,7 @@ class TLabel : public TGraphicControl {
   // While ParentFont is set the label draws with its parent's font; writing Font clears it.
   const TFont& Font() const;
   void SetFont(const TFont& value);
-  bool ParentFont() const { return FParentFont; }
+  bool ParentFont() const { return FFont.Parent(); }
   void SetParentFont(bool value);
 
   void Paint() override;
@@ -47,7 +47,7 @@ class TLabel : public TGraphicControl {
   // The label's own font, first made a copy of the one it shows; a change made through it is
   // put into use by OwnFontChanged.
   TFont& OwnFont();
-  void OwnFontChanged() { SetFont(FFont); }
+  void OwnFontChanged() { SetFont(FFont.Changed()); }
   void AdjustBounds();
 
   std::string FCaption;
@@ -56,8 +56,7 @@ class TLabel : public TGraphicControl {
   bool FTransparent = false;
   TColor FColor = clBtnFace;
   bool FParentColor = true;
-  TFont FFont;
-  bool FParentFont = true;
+  TControlFont FFont;
 };
 
 }  // namespace bc

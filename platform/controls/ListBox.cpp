@@ -76,24 +76,20 @@ void TCustomListControl::Loaded() {
 }
 
 const TFont& TCustomListControl::Font() const {
-  return FParentFont && Parent() ? Parent()->FontForChildren() : FFont;
+  return FFont.Shown(*this);
 }
 
 TFont& TCustomListControl::OwnFont() {
-  if (FParentFont) FFont = Font();
-  return FFont;
+  return FFont.Own(*this);
 }
 
 void TCustomListControl::SetFont(const TFont& value) {
-  FFont = value;
-  FParentFont = false;
+  FFont.Set(value);
   ContentChanged();
 }
 
 void TCustomListControl::SetParentFont(bool value) {
-  if (value == FParentFont) return;
-  if (!value) FFont = Font();
-  FParentFont = value;
+  if (!FFont.SetParent(*this, value)) return;
   ContentChanged();
 }
 

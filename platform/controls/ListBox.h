@@ -38,7 +38,7 @@ class TCustomListControl : public TWinControl {
   // While ParentFont is set the control draws with its parent's font; writing Font clears it.
   const TFont& Font() const;
   void SetFont(const TFont& value);
-  bool ParentFont() const { return FParentFont; }
+  bool ParentFont() const { return FFont.Parent(); }
   void SetParentFont(bool value);
   // The height of a line of text in the font.
   int ItemHeight() const;
@@ -66,13 +66,12 @@ class TCustomListControl : public TWinControl {
   virtual void ContentChanged() { Invalidate(); }
 
   TFont& OwnFont();
-  void OwnFontChanged() { SetFont(FFont); }
+  void OwnFontChanged() { SetFont(FFont.Changed()); }
 
  private:
   std::vector<std::string> FItems;
   int32_t FItemIndex = -1;
-  TFont FFont;
-  bool FParentFont = true;
+  TControlFont FFont;
 };
 
 class TListBox : public TCustomListControl {

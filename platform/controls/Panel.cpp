@@ -63,24 +63,20 @@ void TCustomPanel::SetCaption(const std::string& value) {
 }
 
 const TFont& TCustomPanel::Font() const {
-  return FParentFont && Parent() ? Parent()->FontForChildren() : FFont;
+  return FFont.Shown(*this);
 }
 
 TFont& TCustomPanel::OwnFont() {
-  if (FParentFont) FFont = Font();
-  return FFont;
+  return FFont.Own(*this);
 }
 
 void TCustomPanel::SetFont(const TFont& value) {
-  FFont = value;
-  FParentFont = false;
+  FFont.Set(value);
   Invalidate();
 }
 
 void TCustomPanel::SetParentFont(bool value) {
-  if (value == FParentFont) return;
-  if (!value) FFont = Font();
-  FParentFont = value;
+  if (!FFont.SetParent(*this, value)) return;
   Invalidate();
 }
 

@@ -43,7 +43,7 @@ class TCustomPanel : public TWinControl {
   // While ParentFont is set the panel draws with its parent's font; writing Font clears it.
   const TFont& Font() const;
   void SetFont(const TFont& value);
-  bool ParentFont() const { return FParentFont; }
+  bool ParentFont() const { return FFont.Parent(); }
   // Switching it off keeps the font the panel shows now.
   void SetParentFont(bool value);
   const TFont& FontForChildren() const override { return Font(); }
@@ -61,7 +61,7 @@ class TCustomPanel : public TWinControl {
   // The panel's own font, first made a copy of the one it shows; a change made through it is
   // put into use by OwnFontChanged.
   TFont& OwnFont();
-  void OwnFontChanged() { SetFont(FFont); }
+  void OwnFontChanged() { SetFont(FFont.Changed()); }
 
  private:
   // The size of the frame, bevels and border changed: aligned children move and all repaints.
@@ -75,8 +75,7 @@ class TCustomPanel : public TWinControl {
   TBorderStyle FBorderStyle = bsNone;
   std::string FCaption;
   bool FFullRepaint = true;
-  TFont FFont;
-  bool FParentFont = true;
+  TControlFont FFont;
 };
 
 class TPanel : public TCustomPanel {
