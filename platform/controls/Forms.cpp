@@ -316,6 +316,10 @@ void TCustomForm::PaintDirty() {
     PaintTree(FSurface, {0, 0}, r);
     if (!self) return;
     PaintFocusRect(r);
+    TCanvas canvas;
+    canvas.Bind(&FSurface, {0, 0}, r);
+    PaintOver(canvas, r);
+    if (!self) return;
     MarkPresented(r);
   }
 }
@@ -358,12 +362,10 @@ bool TCustomForm::AnyPending() {
 }
 
 void TCustomForm::MouseInput(const TMouseInput& input) {
-  if (FScale.Unit()) {
-    ControlHost().RouteMouse(*this, input);
-    return;
-  }
   TMouseInput logical = input;
-  logical.Pos = FScale.ToLogical(input.Pos);
+  if (!FScale.Unit()) logical.Pos = FScale.ToLogical(input.Pos);
+  const TComponentRef self(this);
+  if (PreviewMouse(logical) || !self) return;
   ControlHost().RouteMouse(*this, logical);
 }
 

@@ -169,6 +169,19 @@ class TCustomForm : public TWinControl {
  protected:
   // After the scale changed, before the form is painted at it.
   virtual void ScaleChanged() {}
+  // Mouse input of the form's window, in the client area's logical coordinates, before any
+  // control hears of it; returning true keeps it from them (no press, click, hover or hint), as
+  // a form designer needs.
+  virtual bool PreviewMouse(const TMouseInput& input) {
+    (void)input;
+    return false;
+  }
+  // Paints over the form and its controls (focus outline included) within area, the canvas
+  // bound to the client area: a designer's selection handles.
+  virtual void PaintOver(TCanvas& canvas, const TRect& area) {
+    (void)canvas;
+    (void)area;
+  }
 
  private:
   // What only the backends and the loop call, through TFormWindow.
