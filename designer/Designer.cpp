@@ -1,7 +1,11 @@
 #include "Designer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/BtnAni.h>
@@ -64,10 +68,15 @@ TDesignedForm::TDesignedForm(TDesigner& designer, std::string className)
 }
 
 void TDesignedForm::KeyDown(uint16_t& key, TShiftState shift) {
-  if (key == 'S' && shift == TShiftState{ssCtrl}) {
-    key = 0;
-    FDesigner.SaveReporting();
-  }
+  if (FDesigner.Key(key, shift)) key = 0;
+}
+
+bool TDesignedForm::PreviewMouse(const TMouseInput& input) {
+  return FDesigner.Mouse(input);
+}
+
+void TDesignedForm::PaintOver(TCanvas& canvas, const TRect&) {
+  FDesigner.PaintHandles(canvas);
 }
 
 const std::vector<std::string>& TDesigner::ComponentClasses() {
@@ -93,6 +102,11 @@ void TDesigner::Replace(TDesignedForm* form, std::string fileName) {
   delete FForm.Get();
   FForm = form;
   FFileName = std::move(fileName);
+  FSelection.clear();
+  FUndo.clear();
+  FRedo.clear();
+  FSavedDepth = 0;
+  FDrag = dkNone;
   form->Show();
 }
 
@@ -132,6 +146,7 @@ void TDesigner::Save() {
   if (FFileName.empty())
     throw EInvalidOperation("The form has no file to be saved in: bcdesign FILE.form names one");
   WriteFileWhole(FFileName, Description());
+  FSavedDepth = FUndo.size();
 }
 
 bool TDesigner::SaveReporting() {
@@ -142,4 +157,307 @@ bool TDesigner::SaveReporting() {
     MessageDlg(e.Message(), mtError, {mbOK});
     return false;
   }
+}
+
+std::vector<TControl*> TDesigner::Selection() const {
+  std::vector<TControl*> controls;
+  if (!FForm) return controls;
+  for (const std::string& name : FSelection)
+    if (auto* c = dynamic_cast<TControl*>(FForm->FindComponent(name))) controls.push_back(c);
+  return controls;
+}
+
+void TDesigner::Select(const std::vector<TControl*>& controls) {
+  InvalidateOverlay();
+  FSelection.clear();
+  for (TControl* c : controls)
+    if (c && c != FForm.Get() &&
+        std::find(FSelection.begin(), FSelection.end(), c->Name()) == FSelection.end())
+      FSelection.push_back(c->Name());
+  InvalidateOverlay();
+}
+
+void TDesigner::SelectNames(std::vector<std::string> names) {
+  InvalidateOverlay();
+  FSelection = std::move(names);
+  std::erase_if(FSelection, [this](const std::string& name) {
+    return !dynamic_cast<TControl*>(FForm->FindComponent(name));
+  });
+  InvalidateOverlay();
+}
+
+std::vector<TControl*> TDesigner::Outermost() const {
+  const std::vector<TControl*> selected = Selection();
+  std::vector<TControl*> outer;
+  for (TControl* c : selected) {
+    bool inside = false;
+    for (TWinControl* p = c->Parent(); p && !inside; p = p->Parent())
+      inside = std::find(selected.begin(), selected.end(), p) != selected.end();
+    if (!inside) outer.push_back(c);
+  }
+  return outer;
+}
+
+std::vector<TRect> TDesigner::Handles(const TControl& control) {
+  const TPoint o = control.FormOrigin();
+  const int left = o.X, top = o.Y, right = o.X + control.Width() - 1,
+            bottom = o.Y + control.Height() - 1;
+  const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  const TPoint centres[] = {{left, top},     {midX, top},    {right, top},   {right, midY},
+                            {right, bottom}, {midX, bottom}, {left, bottom}, {left, midY}};
+  std::vector<TRect> handles;
+  for (const TPoint& c : centres)
+    handles.push_back(Bounds(c.X - 2, c.Y - 2, 5, 5));
+  return handles;
+}
+
+void TDesigner::InvalidateOverlay() {
+  if (!FForm) return;
+  for (TControl* c : Selection()) {
+    const TPoint o = c->FormOrigin();
+    FForm->InvalidateRect(Bounds(o.X - 3, o.Y - 3, c->Width() + 6, c->Height() + 6));
+  }
+  if (FDrag == dkBand)
+    FForm->InvalidateRect(Rect(FBand.Left, FBand.Top, FBand.Right + 1, FBand.Bottom + 1));
+}
+
+void TDesigner::PaintHandles(TCanvas& canvas) const {
+  canvas.Brush.Style = bsSolid;
+  canvas.Brush.Color = clBlack;
+  for (TControl* c : Selection())
+    if (c->Visible())
+      for (const TRect& h : Handles(*c))
+        canvas.FillRect(h);
+  if (FDrag == dkBand && !FBand.IsEmpty()) {
+    canvas.Brush.Style = bsClear;
+    canvas.Pen.Color = clBlack;
+    canvas.Pen.Style = psDot;
+    canvas.Rectangle(FBand);
+  }
+}
+
+void TDesigner::BeginChange() {
+  // A saved state that was undone cannot be reached again once another change is made.
+  if (FSavedDepth > FUndo.size()) FSavedDepth = SIZE_MAX;
+  FUndo.push_back(Description());
+  FRedo.clear();
+}
+
+void TDesigner::Restore(const std::string& description) {
+  TDesignedForm& form = *FForm;
+  std::vector<std::string> names = FSelection;
+  InvalidateOverlay();
+  FDrag = dkNone;
+  while (form.ComponentCount() > 0)
+    delete form.Components(form.ComponentCount() - 1);
+  std::optional<TWorkingFolder> folder;
+  if (!FFileName.empty()) folder.emplace(fs::path(FFileName).parent_path());
+  ReadComponent(form, ParseFormText(description));
+  form.Invalidate();
+  SelectNames(std::move(names));
+}
+
+void TDesigner::Undo() {
+  if (FUndo.empty()) return;
+  FRedo.push_back(Description());
+  const std::string before = std::move(FUndo.back());
+  FUndo.pop_back();
+  Restore(before);
+}
+
+void TDesigner::Redo() {
+  if (FRedo.empty()) return;
+  FUndo.push_back(Description());
+  const std::string after = std::move(FRedo.back());
+  FRedo.pop_back();
+  Restore(after);
+}
+
+void TDesigner::Nudge(int dx, int dy, bool resize) {
+  const std::vector<TControl*> controls = Outermost();
+  if (controls.empty()) return;
+  BeginChange();
+  InvalidateOverlay();
+  for (TControl* c : controls) {
+    if (resize)
+      c->SetBounds(c->Left(), c->Top(), std::max(c->Width() + dx, 1),
+                   std::max(c->Height() + dy, 1));
+    else
+      c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+  }
+  InvalidateOverlay();
+}
+
+namespace {
+
+void DeleteTree(TControl* control) {
+  if (auto* w = dynamic_cast<TWinControl*>(control))
+    while (w->ControlCount() > 0)
+      DeleteTree(w->Controls(w->ControlCount() - 1));
+  delete control;
+}
+
+int Snapped(int v) {
+  const int g = TDesigner::GridSize;
+  return (v >= 0 ? v + g / 2 : v - g / 2 + 1) / g * g;
+}
+
+}  // namespace
+
+void TDesigner::DeleteSelection() {
+  const std::vector<TControl*> controls = Outermost();
+  if (controls.empty()) return;
+  BeginChange();
+  InvalidateOverlay();
+  FSelection.clear();
+  for (TControl* c : controls)
+    DeleteTree(c);
+}
+
+bool TDesigner::Key(uint16_t key, TShiftState shift) {
+  const TShiftState ctrl{ssCtrl};
+  if (shift == ctrl) {
+    switch (key) {
+      case 'S':
+        SaveReporting();
+        return true;
+      case 'Z':
+        Undo();
+        return true;
+      case 'Y':
+        Redo();
+        return true;
+      case 'G':
+        FSnap = !FSnap;
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (key == VK_DELETE && shift == TShiftState{}) {
+    DeleteSelection();
+    return true;
+  }
+  if (shift != TShiftState{} && shift != TShiftState{ssShift}) return false;
+  const bool resize = shift == TShiftState{ssShift};
+  switch (key) {
+    case VK_LEFT:
+      Nudge(-1, 0, resize);
+      return true;
+    case VK_RIGHT:
+      Nudge(1, 0, resize);
+      return true;
+    case VK_UP:
+      Nudge(0, -1, resize);
+      return true;
+    case VK_DOWN:
+      Nudge(0, 1, resize);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TDesigner::Mouse(const TMouseInput& input) {
+  if (!FForm) return false;
+  const TPoint p = input.Pos;
+  switch (input.Action) {
+    case maLeave:
+      // The host's own note that the pointer left.
+      return false;
+    case maMove:
+      if (FDrag != dkNone) Drag(p);
+      return true;
+    case maUp:
+      if (input.Button == mbLeft && FDrag == dkBand) {
+        InvalidateOverlay();
+        std::vector<TControl*> touched = Selection();
+        for (int i = 0; i < FForm->ControlCount(); ++i) {
+          TControl* c = FForm->Controls(i);
+          if (c->Visible() && c->BoundsRect().Intersects(FBand)) touched.push_back(c);
+        }
+        FDrag = dkNone;
+        Select(touched);
+      }
+      if (input.Button == mbLeft) FDrag = dkNone;
+      return true;
+    case maDown:
+      break;
+  }
+  if (input.Button != mbLeft) return true;
+  FDragFrom = p;
+  FDragChanged = false;
+  FDragStart.clear();
+  for (TControl* c : Selection()) {
+    const std::vector<TRect> handles = Handles(*c);
+    for (size_t i = 0; i < handles.size(); ++i) {
+      if (handles[i].Contains(p)) {
+        FDrag = dkResize;
+        FHandle = static_cast<int>(i);
+        FDragStart.push_back({c->Name(), c->BoundsRect()});
+        return true;
+      }
+    }
+  }
+  TControl* hit = FForm->DeepControlAtPos(p, true);
+  const bool adding = input.Shift.Contains(ssShift);
+  if (!hit || hit == FForm.Get()) {
+    if (!adding) Select({});
+    FDrag = dkBand;
+    FBand = Rect(p.X, p.Y, p.X, p.Y);
+    return true;
+  }
+  std::vector<TControl*> selected = Selection();
+  const auto at = std::find(selected.begin(), selected.end(), hit);
+  if (adding) {
+    if (at == selected.end())
+      selected.push_back(hit);
+    else
+      selected.erase(at);
+    Select(selected);
+    return true;
+  }
+  if (at == selected.end()) Select({hit});
+  FDrag = dkMove;
+  for (TControl* c : Outermost())
+    FDragStart.push_back({c->Name(), c->BoundsRect()});
+  return true;
+}
+
+void TDesigner::Drag(TPoint p) {
+  if (FDrag == dkBand) {
+    InvalidateOverlay();
+    FBand = Rect(std::min(p.X, FDragFrom.X), std::min(p.Y, FDragFrom.Y), std::max(p.X, FDragFrom.X),
+                 std::max(p.Y, FDragFrom.Y));
+    InvalidateOverlay();
+    return;
+  }
+  if (FDragStart.empty()) return;
+  const auto snap = [this](int v) { return FSnap ? Snapped(v) : v; };
+  int dx = p.X - FDragFrom.X, dy = p.Y - FDragFrom.Y;
+  std::vector<std::pair<TControl*, TRect>> moves;
+  if (FDrag == dkMove) {
+    // The first control snaps to the grid; the others keep their places relative to it.
+    const TRect& first = FDragStart[0].Bounds;
+    dx = snap(first.Left + dx) - first.Left;
+    dy = snap(first.Top + dy) - first.Top;
+    for (const TDragStart& s : FDragStart)
+      moves.emplace_back(dynamic_cast<TControl*>(FForm->FindComponent(s.Name)),
+                         s.Bounds.Offset(dx, dy));
+  } else {
+    TRect r = FDragStart[0].Bounds;
+    const int h = FHandle;
+    if (h == 0 || h == 6 || h == 7) r.Left = std::min(snap(r.Left + dx), r.Right - 1);
+    if (h >= 2 && h <= 4) r.Right = std::max(snap(r.Right + dx), r.Left + 1);
+    if (h <= 2) r.Top = std::min(snap(r.Top + dy), r.Bottom - 1);
+    if (h >= 4 && h <= 6) r.Bottom = std::max(snap(r.Bottom + dy), r.Top + 1);
+    moves.emplace_back(dynamic_cast<TControl*>(FForm->FindComponent(FDragStart[0].Name)), r);
+  }
+  std::erase_if(moves, [](const auto& m) { return !m.first || m.first->BoundsRect() == m.second; });
+  if (moves.empty()) return;
+  if (!std::exchange(FDragChanged, true)) BeginChange();
+  InvalidateOverlay();
+  for (const auto& [c, r] : moves)
+    c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  InvalidateOverlay();
 }

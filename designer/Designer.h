@@ -22,6 +22,11 @@ class TDesignedForm : public bc::TForm {
   // The designer's keys; the form's own handlers do not run in a designer.
   void KeyDown(uint16_t& key, bc::TShiftState shift) override;
 
+ protected:
+  // The mouse is the designer's: the designed controls never hear of it.
+  bool PreviewMouse(const bc::TMouseInput& input) override;
+  void PaintOver(bc::TCanvas& canvas, const bc::TRect& area) override;
+
  private:
   TDesigner& FDesigner;
   std::string FClassName;
@@ -57,10 +62,65 @@ class TDesigner {
   // The description as Save writes it.
   std::string Description() const;
 
+  // Editing on the form. The selected controls, in the order they were selected; the form
+  // itself is never selected.
+  std::vector<bc::TControl*> Selection() const;
+  void Select(const std::vector<bc::TControl*>& controls);
+  // Moves the selection by dx, dy, or resizes it (its right and bottom edges), as one change.
+  void Nudge(int dx, int dy, bool resize);
+  // Removes the selection with the controls inside it, as one change.
+  void DeleteSelection();
+  // Drags snap to a grid of GridSize pixels while SnapToGrid.
+  static constexpr int GridSize = 8;
+  bool SnapToGrid() const { return FSnap; }
+  void SetSnapToGrid(bool value) { FSnap = value; }
+  // Every change can be undone, and what was undone redone, until the next change.
+  bool CanUndo() const { return !FUndo.empty(); }
+  bool CanRedo() const { return !FRedo.empty(); }
+  void Undo();
+  void Redo();
+  // Changed since it was opened or last saved.
+  bool Modified() const { return FUndo.size() != FSavedDepth; }
+
+  // The designed form's input, in its client coordinates.
+  bool Mouse(const bc::TMouseInput& input);
+  bool Key(uint16_t key, bc::TShiftState shift);
+  void PaintHandles(bc::TCanvas& canvas) const;
+  // The eight handles of a control, in the form's client coordinates: corners and edge middles
+  // clockwise from the top left.
+  static std::vector<bc::TRect> Handles(const bc::TControl& control);
+
  private:
   std::unique_ptr<TDesignedForm> Read(bc::TFormNode description);
   void Replace(TDesignedForm* form, std::string fileName);
+  // The form as it is, kept for Undo before a change.
+  void BeginChange();
+  // The form's components made again from description, the selection kept by name.
+  void Restore(const std::string& description);
+  void SelectNames(std::vector<std::string> names);
+  void InvalidateOverlay();
+  // The selection without the controls that lie inside another selected one.
+  std::vector<bc::TControl*> Outermost() const;
+  void Drag(bc::TPoint p);
 
   bc::TComponentRef<TDesignedForm> FForm;
   std::string FFileName;
+  std::vector<std::string> FSelection;
+  bool FSnap = false;
+  std::vector<std::string> FUndo, FRedo;
+  // FUndo's depth at the last save; none when that state can no longer be reached.
+  size_t FSavedDepth = 0;
+
+  enum TDragKind { dkNone, dkMove, dkResize, dkBand };
+  struct TDragStart {
+    std::string Name;
+    bc::TRect Bounds;
+  };
+  TDragKind FDrag = dkNone;
+  bc::TPoint FDragFrom;
+  // Which handle a resize drags (Handles' order).
+  int FHandle = 0;
+  std::vector<TDragStart> FDragStart;
+  bool FDragChanged = false;
+  bc::TRect FBand;
 };
