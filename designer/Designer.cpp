@@ -239,36 +239,36 @@ void TDesigner::PaintHandles(TCanvas& canvas) const {
 void TDesigner::BeginChange() {
   // A saved state that was undone cannot be reached again once another change is made.
   if (FSavedDepth > FUndo.size()) FSavedDepth = SIZE_MAX;
-  FUndo.push_back(Description());
+  FUndo.push_back({Description(), FSelection});
   FRedo.clear();
 }
 
-void TDesigner::Restore(const std::string& description) {
+void TDesigner::Restore(const TState& state) {
   TDesignedForm& form = *FForm;
-  std::vector<std::string> names = FSelection;
   InvalidateOverlay();
+  FSelection.clear();
   FDrag = dkNone;
   while (form.ComponentCount() > 0)
     delete form.Components(form.ComponentCount() - 1);
   std::optional<TWorkingFolder> folder;
   if (!FFileName.empty()) folder.emplace(fs::path(FFileName).parent_path());
-  ReadComponent(form, ParseFormText(description));
+  ReadComponent(form, ParseFormText(state.Text));
   form.Invalidate();
-  SelectNames(std::move(names));
+  SelectNames(state.Selection);
 }
 
 void TDesigner::Undo() {
   if (FUndo.empty()) return;
-  FRedo.push_back(Description());
-  const std::string before = std::move(FUndo.back());
+  FRedo.push_back({Description(), FSelection});
+  const TState before = std::move(FUndo.back());
   FUndo.pop_back();
   Restore(before);
 }
 
 void TDesigner::Redo() {
   if (FRedo.empty()) return;
-  FUndo.push_back(Description());
-  const std::string after = std::move(FRedo.back());
+  FUndo.push_back({Description(), FSelection});
+  const TState after = std::move(FRedo.back());
   FRedo.pop_back();
   Restore(after);
 }

@@ -91,12 +91,17 @@ class TDesigner {
   static std::vector<bc::TRect> Handles(const bc::TControl& control);
 
  private:
+  // The form's description with the selection of the time.
+  struct TState {
+    std::string Text;
+    std::vector<std::string> Selection;
+  };
   std::unique_ptr<TDesignedForm> Read(bc::TFormNode description);
   void Replace(TDesignedForm* form, std::string fileName);
   // The form as it is, kept for Undo before a change.
   void BeginChange();
-  // The form's components made again from description, the selection kept by name.
-  void Restore(const std::string& description);
+  // The form's components made again from a state's description, with its selection.
+  void Restore(const TState& state);
   void SelectNames(std::vector<std::string> names);
   void InvalidateOverlay();
   // The selection without the controls that lie inside another selected one.
@@ -107,7 +112,7 @@ class TDesigner {
   std::string FFileName;
   std::vector<std::string> FSelection;
   bool FSnap = false;
-  std::vector<std::string> FUndo, FRedo;
+  std::vector<TState> FUndo, FRedo;
   // FUndo's depth at the last save; none when that state can no longer be reached.
   size_t FSavedDepth = 0;
 
