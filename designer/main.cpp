@@ -20,8 +20,14 @@ constexpr const char* kUsage =
     "Shows the form that FILE describes as it will look, every component in the design state;\n"
     "a FILE that does not exist yet is a new empty form, saved there. Without FILE, a new empty\n"
     "form that cannot be saved. Pictures and sounds the form names are looked for beside FILE.\n"
-    "  Ctrl+S      saves the form into FILE\n"
-    "  --headless  reads FILE as the designer does, without a window, and ends\n";
+    "  click, Shift+click  select a control, add or take one out; drag a band from the background\n"
+    "  drag               moves the selection; on a handle, resizes its control\n"
+    "  arrows             move the selection by one pixel; Shift+arrows resize it by one\n"
+    "  Ctrl+G             snap grid of 8 pixels on or off, for drags\n"
+    "  Delete             removes the selection with what it holds\n"
+    "  Ctrl+Z, Ctrl+Y     undo, redo\n"
+    "  Ctrl+S             saves the form into FILE\n"
+    "  --headless         reads FILE as the designer does, without a window, and ends\n";
 
 int Usage(FILE* to, int status) {
   std::fputs(kUsage, to);
