@@ -244,33 +244,37 @@ void TDesigner::BeginChange() {
 }
 
 void TDesigner::Restore(const TState& state) {
+  std::optional<TWorkingFolder> folder;
+  if (!FFileName.empty()) folder.emplace(fs::path(FFileName).parent_path());
+  TFormNode description = ParseFormText(state.Text);
+  // Read aside first: a description that no longer reads (a picture file it names is broken since)
+  // throws here, with the form as it was.
+  Read(description);
   TDesignedForm& form = *FForm;
   InvalidateOverlay();
   FSelection.clear();
   FDrag = dkNone;
   while (form.ComponentCount() > 0)
     delete form.Components(form.ComponentCount() - 1);
-  std::optional<TWorkingFolder> folder;
-  if (!FFileName.empty()) folder.emplace(fs::path(FFileName).parent_path());
-  ReadComponent(form, ParseFormText(state.Text));
+  ReadComponent(form, std::move(description));
   form.Invalidate();
   SelectNames(state.Selection);
 }
 
 void TDesigner::Undo() {
   if (FUndo.empty()) return;
-  FRedo.push_back({Description(), FSelection});
-  const TState before = std::move(FUndo.back());
+  TState now{Description(), FSelection};
+  Restore(FUndo.back());
   FUndo.pop_back();
-  Restore(before);
+  FRedo.push_back(std::move(now));
 }
 
 void TDesigner::Redo() {
   if (FRedo.empty()) return;
-  FUndo.push_back({Description(), FSelection});
-  const TState after = std::move(FRedo.back());
+  TState now{Description(), FSelection};
+  Restore(FRedo.back());
   FRedo.pop_back();
-  Restore(after);
+  FUndo.push_back(std::move(now));
 }
 
 void TDesigner::Nudge(int dx, int dy, bool resize) {

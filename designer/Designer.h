@@ -74,7 +74,9 @@ class TDesigner {
   static constexpr int GridSize = 8;
   bool SnapToGrid() const { return FSnap; }
   void SetSnapToGrid(bool value) { FSnap = value; }
-  // Every change can be undone, and what was undone redone, until the next change.
+  // Every change can be undone, and what was undone redone, until the next change. A state that
+  // no longer reads (a picture file it names is broken since) is refused with the reader's
+  // exception, the form and what can be undone and redone as they were.
   bool CanUndo() const { return !FUndo.empty(); }
   bool CanRedo() const { return !FRedo.empty(); }
   void Undo();

@@ -379,6 +379,32 @@ TEST_F(DesignerEdit, UndoHasNoLimitAndTheModifiedFlagFollowsSavingAndUndoing) {
   EXPECT_EQ(Selected(), Names{});
 }
 
+// The picture file a state names broken since: its undo is refused and can be tried again.
+TEST_F(DesignerEdit, AStateThatNoLongerReadsIsRefusedAndTheFormKept) {
+  WriteFile(TempPath("strip.bmp"), MakeStrip(10, 10, {clRed, clLime})->SaveToBytes());
+  std::ofstream(TempPath("strip.form"), std::ios::binary)
+      << "object F: TForm1\n  object Strip: TImageAni\n    Left = 8\n    Top = 8\n"
+         "    FrameCount = 2\n    FileName = 'strip.bmp'\n  end\nend\n";
+  Designer.Open(TempPath("strip.form"));
+  Settle();
+  ClickAt(Centre("Strip"));
+  Key(VK_RIGHT);
+  const std::string moved = Designer.Description();
+  std::ofstream(TempPath("strip.bmp"), std::ios::binary) << "no picture";
+  Key('Z', {ssCtrl});
+  ASSERT_EQ(Headless->Boxes.size(), 1u);
+  EXPECT_EQ(Headless->Boxes[0].Kind, mtError);
+  EXPECT_EQ(Headless->Boxes[0].Text, "Bitmap image is not valid.") << "the reader's message";
+  EXPECT_EQ(Designer.Description(), moved);
+  EXPECT_EQ(Selected(), Names{"Strip"});
+  EXPECT_TRUE(Designer.CanUndo());
+  EXPECT_FALSE(Designer.CanRedo());
+  WriteFile(TempPath("strip.bmp"), MakeStrip(10, 10, {clRed, clLime})->SaveToBytes());
+  Key('Z', {ssCtrl});
+  EXPECT_EQ(Get("Strip").Left(), 8);
+  EXPECT_TRUE(Designer.CanRedo());
+}
+
 TEST_F(DesignerEdit, TheDesignedControlsGetNoMouse) {
   fs::copy_file(DEMO_FORM_FILE, TempPath("Unit1.form"));
   for (const char* sound : {"Click.wav", "MscSub00.wav", "MscSub01.wav", "MscSub02.wav"})
