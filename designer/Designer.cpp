@@ -217,8 +217,14 @@ void TDesigner::InvalidateOverlay() {
     const TPoint o = c->FormOrigin();
     FForm->InvalidateRect(Bounds(o.X - 3, o.Y - 3, c->Width() + 6, c->Height() + 6));
   }
-  if (FDrag == dkBand)
-    FForm->InvalidateRect(Rect(FBand.Left, FBand.Top, FBand.Right + 1, FBand.Bottom + 1));
+  // The band's outline only: what it covers stays as painted.
+  if (FDrag == dkBand) {
+    const TRect& b = FBand;
+    for (const TRect& edge :
+         {Rect(b.Left, b.Top, b.Right, b.Top + 1), Rect(b.Left, b.Bottom - 1, b.Right, b.Bottom),
+          Rect(b.Left, b.Top, b.Left + 1, b.Bottom), Rect(b.Right - 1, b.Top, b.Right, b.Bottom)})
+      FForm->InvalidateRect(edge);
+  }
 }
 
 void TDesigner::PaintHandles(TCanvas& canvas) const {

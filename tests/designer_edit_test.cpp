@@ -173,6 +173,27 @@ TEST_F(DesignerEdit, ARubberBandSelectsTheFormsControlsItTouches) {
   }
   EXPECT_FALSE(Designer.Modified());
   EXPECT_FALSE(Designer.CanUndo()) << "selecting is no change";
+
+  // The band shows its dotted outline while it is dragged, and only then.
+  const auto blackOnRow = [this](int y, int from = 150, int to = 250) {
+    int n = 0;
+    for (int x = from; x < to; ++x)
+      n += Form().Surface().Pixel(x, y) == clBlack;
+    return n;
+  };
+  Headless->MouseMove(Form(), 150, 150);
+  Headless->MouseDown(Form(), mbLeft, 150, 150);
+  Headless->MouseMove(Form(), 250, 180);
+  Settle();
+  EXPECT_GT(blackOnRow(150), 20);
+  EXPECT_LT(blackOnRow(150), 100) << "dotted";
+  EXPECT_EQ(blackOnRow(165, 151, 249), 0) << "not filled";
+  Headless->MouseMove(Form(), 200, 160);
+  Settle();
+  EXPECT_EQ(blackOnRow(179), 0) << "the old outline is gone";
+  Headless->MouseUp(Form(), mbLeft, 200, 160);
+  Settle();
+  EXPECT_EQ(blackOnRow(150), 0);
 }
 
 TEST_F(DesignerEdit, DraggingMovesTheSelectionAndItsHandlesUndoneAndRedone) {
