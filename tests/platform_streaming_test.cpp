@@ -224,6 +224,47 @@ TEST_F(PlatformStreaming, BrokenDescriptionsAreRefusedAndLeaveNothingBehind) {
   }
 }
 
+TEST_F(PlatformStreaming, ObjectsReadIntoAParentOfAFormThatIsThere) {
+  ReadComponent(*Form, kTwoImages);
+  auto* box = dynamic_cast<TWinControl*>(Form->FindComponent("Box"));
+  ASSERT_TRUE(box);
+  ReadComponents(
+      *Form, *box,
+      ParseFormObjects(
+          "object Img3: TImageAni\n  Left = 7\n  FrameCount = 4\n  OnChangeFrame = Changed\n"
+          "end\nobject Inner: TWinControl\n  object Img4: TImageAni\n"
+          "  end\nend\n"));
+  auto* img3 = dynamic_cast<TImageAni*>(Form->FindComponent("Img3"));
+  auto* img4 = dynamic_cast<TImageAni*>(Form->FindComponent("Img4"));
+  ASSERT_TRUE(img3 && img4);
+  EXPECT_EQ(Form->Name(), "Form") << "the form keeps its name";
+  EXPECT_EQ(img3->Owner(), Form);
+  EXPECT_EQ(img3->Parent(), box);
+  EXPECT_EQ(img3->Left(), 7);
+  EXPECT_EQ(img4->Parent(), Form->FindComponent("Inner"));
+  EXPECT_FALSE(img4->ComponentState().Contains(csLoading));
+  img3->SetFrame(2);
+  EXPECT_EQ(Changes, 1) << "events link to the form's handlers";
+
+  // The second object's name is taken: the first goes again with it, and the form is as it was.
+  const std::string before = WriteComponent(*Form);
+  try {
+    ReadComponents(*Form, *Form,
+                   ParseFormObjects("object Img5: TImageAni\nend\nobject Img3: TImageAni\nend\n"));
+    ADD_FAILURE() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_NE(e.Message().find("A component named Img3 already exists at line 3"),
+              std::string::npos)
+        << e.Message();
+  }
+  EXPECT_EQ(WriteComponent(*Form), before);
+  EXPECT_THROW(ParseFormObjects("object A: TImageAni\nend\nthen garbage"), EReadError);
+  EXPECT_THROW(ParseFormObjects(""), EReadError);
+  TWinControl stranger(nullptr);
+  EXPECT_THROW(ReadComponents(*Form, stranger, ParseFormObjects("object A: TImageAni\nend\n")),
+               EInvalidOperation);
+}
+
 TEST_F(PlatformStreaming, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   std::string text;
   for (int i = 0; i < 10000; ++i)

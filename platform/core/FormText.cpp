@@ -27,6 +27,15 @@ class TParser {
     return root;
   }
 
+  std::vector<TFormNode> ParseObjects() {
+    std::vector<TFormNode> objects;
+    do {
+      objects.push_back(ParseObject(0));
+      SkipSpace();
+    } while (FPos != FText.size());
+    return objects;
+  }
+
  private:
   [[noreturn]] void Fail(const std::string& what) const { throw EReadError(what + Here().Text()); }
 
@@ -331,6 +340,10 @@ std::string TTextPos::Text() const {
 
 TFormNode ParseFormText(std::string_view text) {
   return TParser(text).ParseRoot();
+}
+
+std::vector<TFormNode> ParseFormObjects(std::string_view text) {
+  return TParser(text).ParseObjects();
 }
 
 std::string FormatValue(const TPropValue& value) {

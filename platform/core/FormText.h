@@ -48,6 +48,9 @@ struct TFormNode {
 // EReadError naming the line and column for text that is not a form description. Nesting
 // deeper than a sane form and values larger than the text itself cannot occur.
 TFormNode ParseFormText(std::string_view text);
+// One or more objects one after the other, as a part of a form copied out of it; refused as
+// ParseFormText refuses.
+std::vector<TFormNode> ParseFormObjects(std::string_view text);
 std::string FormatFormText(const TFormNode& root);
 // A value as the form format writes it.
 std::string FormatValue(const TPropValue& value);

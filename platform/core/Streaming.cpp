@@ -48,19 +48,44 @@ class TReader {
  public:
   explicit TReader(TComponent& root) : FRoot(root) {}
 
-  // Property writers and Loaded may run the root's handlers, which may destroy any component,
-  // the root included: every component is held by a weak reference.
   void Read(TFormNode& node) {
-    const TComponentRef root(&FRoot);
     FLoading.push_back(&FRoot);
     FRoot.SetLoading();
     // The root takes the description's name, so that writing it back gives the same header.
     const std::string formerName = FRoot.Name();
     if (!node.Name.empty()) FRoot.SetName(node.Name);
+    Guarded(
+        [&] {
+          Apply(FRoot, node);
+          for (TFormNode& child : node.Children)
+            Create(child, FRoot);
+        },
+        [&] {
+          FRoot.SetName(formerName);
+          FRoot.Loaded();
+        });
+  }
+
+  void ReadInto(TComponent& parent, std::vector<TFormNode>& objects) {
+    const TComponentRef alive(&parent);
+    Guarded(
+        [&] {
+          for (TFormNode& object : objects) {
+            if (!alive) throw EReadError(object.Name + " lost its parent while it was read");
+            Create(object, parent);
+          }
+        },
+        [] {});
+  }
+
+ private:
+  // Property writers and Loaded may run the root's handlers, which may destroy any component,
+  // the root included: every component is held by a weak reference.
+  template <class Body, class RestoreRoot>
+  void Guarded(Body body, RestoreRoot restoreRoot) {
+    const TComponentRef root(&FRoot);
     try {
-      Apply(FRoot, node);
-      for (TFormNode& child : node.Children)
-        Create(child, FRoot);
+      body();
     } catch (...) {
       // Nothing half-made stays behind: the created components go, last first. A root that went
       // took its own with it.
@@ -70,15 +95,13 @@ class TReader {
         FRoot.BindField((*it)->Name(), nullptr);
         delete it->Get();
       }
-      FRoot.SetName(formerName);
-      FRoot.Loaded();
+      restoreRoot();
       throw;
     }
     for (TComponent* c : FLoading)
       if (c) c->Loaded();
   }
 
- private:
   static EReadError Destroyed(const TFormNode& node) {
     return EReadError((node.Name.empty() ? node.ClassName : node.Name) +
                       " was destroyed while it was read" + node.Pos.Text());
@@ -193,6 +216,16 @@ void ReadComponent(TComponent& root, std::string_view text) {
 void ReadComponent(TComponent& root, TFormNode description) {
   try {
     TReader(root).Read(description);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfResources("Not enough memory to read the form description");
+  }
+}
+
+void ReadComponents(TComponent& root, TComponent& parent, std::vector<TFormNode> objects) {
+  if (&parent != &root && parent.Owner() != &root)
+    throw EInvalidOperation(parent.Name() + " is not a component of " + root.Name());
+  try {
+    TReader(root).ReadInto(parent, objects);
   } catch (const std::bad_alloc&) {
     throw EOutOfResources("Not enough memory to read the form description");
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <BitmapControls/Classes.h>
 #include <BitmapControls/FormText.h>
@@ -29,6 +30,11 @@ void ReadComponent(TComponent& root, std::string_view text);
 // The same from a description already parsed; each value is let go of once applied, so that
 // picture data is not held beside the pictures made of it.
 void ReadComponent(TComponent& root, TFormNode description);
+// Reads objects (as ParseFormObjects gives them) into parent, root itself or a component root
+// owns: each is created with root as owner by ReadComponent's rules, root's own name and
+// properties left as they are. On an error, what the objects created is destroyed again and the
+// error goes on.
+void ReadComponents(TComponent& root, TComponent& parent, std::vector<TFormNode> objects);
 // No form description is larger; a larger file is refused before it is read.
 constexpr uint64_t kMaxFormFileBytes = uint64_t{1} << 30;
 // The text of a form description file: EFOpenError when it cannot be read, EReadError when it is
