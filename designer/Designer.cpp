@@ -9,6 +9,7 @@
 
 #include <BitmapControls/Application.h>
 #include <BitmapControls/BtnAni.h>
+#include <BitmapControls/Clipboard.h>
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/ExtCtrls.h>
 #include <BitmapControls/Image.h>
@@ -243,9 +244,13 @@ void TDesigner::PaintHandles(TCanvas& canvas) const {
 }
 
 void TDesigner::BeginChange() {
+  Record({Description(), FSelection});
+}
+
+void TDesigner::Record(TState before) {
   // A saved state that was undone cannot be reached again once another change is made.
   if (FSavedDepth > FUndo.size()) FSavedDepth = SIZE_MAX;
-  FUndo.push_back({Description(), FSelection});
+  FUndo.push_back(std::move(before));
   FRedo.clear();
 }
 
@@ -324,6 +329,91 @@ void TDesigner::DeleteSelection() {
     DeleteTree(c);
 }
 
+namespace {
+
+TFormNode* FindNode(TFormNode& node, const std::string& name) {
+  if (CompareText(node.Name, name) == 0) return &node;
+  for (TFormNode& child : node.Children)
+    if (TFormNode* found = FindNode(child, name)) return found;
+  return nullptr;
+}
+
+void Offset(TFormNode& node, int by) {
+  for (TFormProp& prop : node.Props)
+    if (CompareText(prop.Path, "Left") == 0 || CompareText(prop.Path, "Top") == 0)
+      if (auto* v = std::get_if<int64_t>(&prop.Value)) *v += by;
+}
+
+}  // namespace
+
+void TDesigner::Copy() {
+  const std::vector<TControl*> controls = Outermost();
+  if (controls.empty()) return;
+  TFormNode form = ParseFormText(Description());
+  std::string text;
+  for (TControl* c : controls)
+    if (const TFormNode* node = FindNode(form, c->Name())) text += FormatFormText(*node);
+  SetClipboardText(text);
+}
+
+void TDesigner::Cut() {
+  Copy();
+  DeleteSelection();
+}
+
+void TDesigner::Paste() {
+  if (!FForm) return;
+  const std::string text = ClipboardText();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  std::vector<TFormNode> objects = ParseFormObjects(text);
+  TDesignedForm& form = *FForm;
+  TWinControl* parent = &form;
+  if (const std::vector<TControl*> selected = Selection(); selected.size() == 1) {
+    auto* windowed = dynamic_cast<TWinControl*>(selected[0]);
+    parent = windowed ? windowed : selected[0]->Parent();
+  }
+  std::vector<std::string> given;
+  const auto taken = [&](const std::string& name) {
+    return CompareText(name, form.Name()) == 0 || form.FindComponent(name) ||
+           std::any_of(given.begin(), given.end(),
+                       [&](const std::string& g) { return CompareText(g, name) == 0; });
+  };
+  const auto rename = [&](auto& self, TFormNode& node) -> void {
+    if (node.Name.empty() || taken(node.Name)) {
+      const std::string base = node.ClassName.size() > 1 && node.ClassName[0] == 'T'
+                                   ? node.ClassName.substr(1)
+                                   : node.ClassName;
+      int n = 1;
+      while (taken(base + std::to_string(n)))
+        ++n;
+      node.Name = base + std::to_string(n);
+    }
+    given.push_back(node.Name);
+    for (TFormNode& child : node.Children)
+      self(self, child);
+  };
+  std::vector<std::string> pasted;
+  for (TFormNode& node : objects) {
+    auto* original = dynamic_cast<TControl*>(form.FindComponent(node.Name));
+    if (original && original->Parent() == parent) Offset(node, 8);
+    rename(rename, node);
+    pasted.push_back(node.Name);
+  }
+  TState before{Description(), FSelection};
+  std::optional<TWorkingFolder> folder;
+  if (!FFileName.empty()) folder.emplace(fs::path(FFileName).parent_path());
+  try {
+    ReadComponents(form, *parent, std::move(objects));
+  } catch (...) {
+    // The reader takes back what it made; what its writers did to the others (a group's other
+    // buttons raised) goes with the form made again.
+    if (Description() != before.Text) Restore(before);
+    throw;
+  }
+  Record(std::move(before));
+  SelectNames(std::move(pasted));
+}
+
 bool TDesigner::Key(uint16_t key, TShiftState shift) {
   const TShiftState ctrl{ssCtrl};
   if (shift == ctrl) {
@@ -339,6 +429,15 @@ bool TDesigner::Key(uint16_t key, TShiftState shift) {
         return true;
       case 'G':
         FSnap = !FSnap;
+        return true;
+      case 'C':
+        Copy();
+        return true;
+      case 'X':
+        Cut();
+        return true;
+      case 'V':
+        Paste();
         return true;
       default:
         return false;

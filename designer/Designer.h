@@ -70,6 +70,16 @@ class TDesigner {
   void Nudge(int dx, int dy, bool resize);
   // Removes the selection with the controls inside it, as one change.
   void DeleteSelection();
+  // The selection with what it holds, as the description's objects, on the desktop's clipboard.
+  void Copy();
+  // Copy, then DeleteSelection.
+  void Cut();
+  // Reads the clipboard's objects, as one change, into the selected windowed control (a selected
+  // control's parent otherwise; with none or several selected, the form) and selects them. A
+  // name that is taken becomes the class's (its T left off) with the first free number; objects
+  // that come from the same parent lie 8, 8 beside their originals. Text that does not read is
+  // refused with the reader's exception (the keys: in an error box) and the form as it was.
+  void Paste();
   // Drags snap to a grid of GridSize pixels while SnapToGrid.
   static constexpr int GridSize = 8;
   bool SnapToGrid() const { return FSnap; }
@@ -102,6 +112,8 @@ class TDesigner {
   void Replace(TDesignedForm* form, std::string fileName);
   // The form as it is, kept for Undo before a change.
   void BeginChange();
+  // A state before a change, made undoable once the change is made.
+  void Record(TState before);
   // The form's components made again from a state's description, with its selection.
   void Restore(const TState& state);
   void SelectNames(std::vector<std::string> names);
