@@ -25,6 +25,8 @@ constexpr const char* kUsage =
     "  arrows             move the selection by one pixel; Shift+arrows resize it by one\n"
     "  Ctrl+G             snap grid of 8 pixels on or off, for drags\n"
     "  Delete             removes the selection with what it holds\n"
+    "  Ctrl+C, Ctrl+X     copy, cut the selection to the clipboard as description text\n"
+    "  Ctrl+V             pastes it into the selected panel (else the form), names made unique\n"
     "  Ctrl+Z, Ctrl+Y     undo, redo\n"
     "  Ctrl+S             saves the form into FILE\n"
     "  --headless         reads FILE as the designer does, without a window, and ends\n";
