@@ -16,6 +16,7 @@
 #include <BitmapControls/FormWindow.h>
 #include <BitmapControls/Forms.h>
 #include <BitmapControls/HeadlessBackend.h>
+#include <BitmapControls/SdlBackend.h>
 #include <BitmapControls/SdlDesktop.h>
 
 using namespace bc;

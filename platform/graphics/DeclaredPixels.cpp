@@ -9,6 +9,7 @@
 
 #include <BitmapControls/ByteOrder.h>
 #include <BitmapControls/PictureLimits.h>
+#include <BitmapControls/PngImage.h>
 
 namespace bc {
 

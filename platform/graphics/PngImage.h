@@ -10,7 +10,7 @@
 
 namespace bc {
 
-enum TImageFormat { ifPng, ifJpeg, ifWebP, ifGif, ifTga, ifQoi };
+enum TImageFormat : int { ifPng, ifJpeg, ifWebP, ifGif, ifTga, ifQoi };
 
 // "PNG", "JPEG", ...: the name its errors give.
 const char* ImageFormatName(TImageFormat format);

@@ -1,3 +1,4 @@
+#include <BitmapControls/SdlBackend.h>
 #include <BitmapControls/SdlDesktop.h>
 
 #include <SDL.h>

@@ -13,7 +13,6 @@
 
 #include <BitmapControls/AtkBridge.h>
 #include <BitmapControls/Backend.h>
-#include <BitmapControls/SdlBackend.h>
 
 struct SDL_Cursor;
 struct SDL_Rect;
