@@ -1,13 +1,10 @@
 // Copy, cut and paste on the designed form through the desktop's clipboard, as description text:
 // unique names for what is pasted, the parent it goes into, undo, and text that does not read.
 
-#include <fstream>
-
 #include <BitmapControls/Clipboard.h>
 #include <BitmapControls/Label.h>
 #include <BitmapControls/Streaming.h>
-#include "Designer.h"
-#include "TestSupport.h"
+#include "DesignerFixture.h"
 
 namespace {
 
@@ -51,35 +48,11 @@ const char* const kBoxes = R"(object Boxes: TForm1
 end
 )";
 
-using Names = std::vector<std::string>;
-
-class DesignerClipboard : public HeadlessTest {
+class DesignerClipboard : public DesignerTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    TDesigner::RegisterComponentClasses();
+    DesignerTest::SetUp();
     Designer.Open(Write("boxes.form", kBoxes));
-    Settle();
-  }
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = TempPath(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  TDesignedForm& Form() { return *Designer.Form(); }
-  TControl& Get(const char* name, TDesigner* designer = nullptr) {
-    auto* c =
-        dynamic_cast<TControl*>((designer ? designer : &Designer)->Form()->FindComponent(name));
-    if (!c) throw std::runtime_error(std::string("no ") + name);
-    return *c;
-  }
-  void ClickOn(const char* name, TShiftState shift = {}) {
-    const TControl& c = Get(name);
-    const TPoint o = c.FormOrigin();
-    const TPoint p{o.X + c.Width() / 2, o.Y + c.Height() / 2};
-    Headless->MouseMove(Form(), p.X, p.Y);
-    Headless->MouseDown(Form(), mbLeft, p.X, p.Y, shift);
-    Headless->MouseUp(Form(), mbLeft, p.X, p.Y, shift);
     Settle();
   }
   void ClickBackground() {
@@ -87,15 +60,9 @@ class DesignerClipboard : public HeadlessTest {
     Headless->MouseUp(Form(), mbLeft, 250, 200);
     Settle();
   }
-  void Key(uint16_t key, TDesigner* designer = nullptr) {
+  void CtrlKey(uint16_t key, TDesigner* designer = nullptr) {
     Headless->PressKey(*(designer ? designer : &Designer)->Form(), key, {ssCtrl});
     Settle();
-  }
-  Names Selected(TDesigner* designer = nullptr) {
-    Names names;
-    for (TControl* c : (designer ? designer : &Designer)->Selection())
-      names.push_back(c->Name());
-    return names;
   }
   static Names ObjectNames(const std::string& text) {
     Names names;
@@ -103,15 +70,13 @@ class DesignerClipboard : public HeadlessTest {
       names.push_back(node.Name);
     return names;
   }
-
-  TDesigner Designer;
 };
 
 TEST_F(DesignerClipboard, CopyPutsTheSelectionAsObjectsThatReadBack) {
   ClickOn("A");
   ClickOn("Child", {ssShift});
   ClickOn("Host", {ssShift});
-  Key('C');
+  CtrlKey('C');
   const std::string text = Headless->Clipboard;
   EXPECT_EQ(ObjectNames(text), (Names{"A", "Host"})) << "Child goes once, inside Host";
   // The objects as the writer writes them in the form's description.
@@ -129,14 +94,14 @@ TEST_F(DesignerClipboard, CopyPutsTheSelectionAsObjectsThatReadBack) {
   EXPECT_FALSE(Designer.CanUndo()) << "copying is no change";
 
   ClickBackground();
-  Key('C');
+  CtrlKey('C');
   EXPECT_EQ(Headless->Clipboard, text) << "nothing selected: the clipboard keeps what it has";
 }
 
 TEST_F(DesignerClipboard, PastedComponentsGetTheFirstFreeNamesAndBecomeTheSelection) {
   ClickOn("BtnAni2");
   ClickOn("Host", {ssShift});
-  Key('C');
+  CtrlKey('C');
   ClickBackground();
   const std::string before = Designer.Description();
   const struct {
@@ -144,7 +109,7 @@ TEST_F(DesignerClipboard, PastedComponentsGetTheFirstFreeNamesAndBecomeTheSelect
     const char* child;
   } pastes[] = {{{"BtnAni1", "Panel1"}, "Panel2"}, {{"BtnAni3", "Panel3"}, "Panel4"}};
   for (const auto& paste : pastes) {
-    Key('V');
+    CtrlKey('V');
     EXPECT_EQ(Selected(), paste.selected);
     const TControl& copy = Get(paste.selected[1].c_str());
     EXPECT_EQ(copy.Parent(), &Form());
@@ -155,30 +120,30 @@ TEST_F(DesignerClipboard, PastedComponentsGetTheFirstFreeNamesAndBecomeTheSelect
     EXPECT_TRUE(Get(paste.selected[0].c_str()).ComponentState().Contains(csDesigning));
   }
   EXPECT_TRUE(Headless->Boxes.empty());
-  Key('Z');
-  Key('Z');
+  CtrlKey('Z');
+  CtrlKey('Z');
   EXPECT_EQ(Designer.Description(), before) << "each paste is one change";
   EXPECT_FALSE(Designer.CanUndo());
-  Key('Y');
+  CtrlKey('Y');
   EXPECT_EQ(Selected(), (Names{"BtnAni1", "Panel1"}));
 }
 
 TEST_F(DesignerClipboard, CutRemovesInOneChangeAndPastingBackKeepsNamesAndPlaces) {
   const std::string before = Designer.Description();
   ClickOn("Host");
-  Key('X');
+  CtrlKey('X');
   EXPECT_EQ(ObjectNames(Headless->Clipboard), Names{"Host"});
   EXPECT_EQ(Form().FindComponent("Host"), nullptr);
   EXPECT_EQ(Form().FindComponent("Child"), nullptr);
   EXPECT_EQ(Selected(), Names{});
-  Key('Z');
+  CtrlKey('Z');
   EXPECT_EQ(Designer.Description(), before);
   EXPECT_EQ(Selected(), Names{"Host"});
   EXPECT_FALSE(Designer.CanUndo()) << "one change";
 
   const TRect host = Get("Host").BoundsRect(), child = Get("Child").BoundsRect();
-  Key('Y');
-  Key('V');
+  CtrlKey('Y');
+  CtrlKey('V');
   EXPECT_EQ(Selected(), Names{"Host"}) << "a free name is kept";
   EXPECT_EQ(Get("Host").BoundsRect(), host) << "no original: where it was";
   EXPECT_EQ(Get("Child").Parent(), &Get("Host"));
@@ -187,7 +152,7 @@ TEST_F(DesignerClipboard, CutRemovesInOneChangeAndPastingBackKeepsNamesAndPlaces
 
 TEST_F(DesignerClipboard, PasteGoesIntoTheSelectedPanelOrTheSelectedControlsParent) {
   ClickOn("A");
-  Key('C');
+  CtrlKey('C');
   const TRect a = Get("A").BoundsRect();
   const struct {
     const char* select;
@@ -197,14 +162,14 @@ TEST_F(DesignerClipboard, PasteGoesIntoTheSelectedPanelOrTheSelectedControlsPare
   for (const auto& c : cases) {
     SCOPED_TRACE(c.select);
     ClickOn(c.select);
-    Key('V');
+    CtrlKey('V');
     EXPECT_EQ(Selected(), Names{c.pasted});
     EXPECT_EQ(Get(c.pasted).Parent(), &Get(c.parent));
     EXPECT_EQ(Get(c.pasted).BoundsRect(), a) << "another parent: where it was in its own";
   }
   // A control that holds none: into its parent, beside the original there.
   ClickOn("BtnAni2");
-  Key('V');
+  CtrlKey('V');
   EXPECT_EQ(Selected(), Names{"Panel3"});
   EXPECT_EQ(Get("Panel3").Parent(), &Form());
   EXPECT_EQ(Get("Panel3").BoundsRect(), a.Offset(8, 8));
@@ -214,7 +179,7 @@ TEST_F(DesignerClipboard, TextWrittenInAnEditorIsPasted) {
   SetClipboardText(
       "\n  object Greeting: TLabel\r\n    left = 150\r\n    Top = 150\r\n"
       "    Caption = 'Hello'\r\n  end\r\n\r\nobject TLabel\n  Caption = 'Nameless'\nend");
-  Key('V');
+  CtrlKey('V');
   EXPECT_TRUE(Headless->Boxes.empty()) << Headless->Boxes[0].Text;
   EXPECT_EQ(Selected(), (Names{"Greeting", "Label1"}));
   auto& greeting = dynamic_cast<TLabel&>(Get("Greeting"));
@@ -240,7 +205,7 @@ TEST_F(DesignerClipboard, TextThatIsNoFormDescriptionIsRefusedAndTheFormKept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     SetClipboardText(c.text);
-    Key('V');
+    CtrlKey('V');
     ASSERT_EQ(Headless->Boxes.size(), ++boxes);
     EXPECT_EQ(Headless->Boxes.back().Kind, mtError);
     EXPECT_NE(Headless->Boxes.back().Text.find(c.message), std::string::npos)
@@ -250,20 +215,20 @@ TEST_F(DesignerClipboard, TextThatIsNoFormDescriptionIsRefusedAndTheFormKept) {
     EXPECT_FALSE(Designer.CanUndo());
   }
   SetClipboardText(" \n");
-  Key('V');
+  CtrlKey('V');
   EXPECT_EQ(Headless->Boxes.size(), boxes) << "an empty clipboard pastes nothing, silently";
 }
 
 TEST_F(DesignerClipboard, APartOfOneFormIsPastedIntoAnother) {
   ClickOn("A");
   ClickOn("Host", {ssShift});
-  Key('C');
+  CtrlKey('C');
   TDesigner other;
   other.Open(Write("other.form",
                    "object Other: TForm1\n  Width = 300\n  Height = 200\n"
                    "  object Host: TLabel\n    Caption = 'taken'\n  end\nend\n"));
   Settle();
-  Key('V', &other);
+  CtrlKey('V', &other);
   EXPECT_TRUE(Headless->Boxes.empty());
   EXPECT_EQ(Selected(&other), (Names{"A", "Panel1"}));
   EXPECT_EQ(Get("A", &other).BoundsRect(), Get("A").BoundsRect()) << "no original there";

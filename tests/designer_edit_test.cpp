@@ -5,8 +5,7 @@
 #include <fstream>
 
 #include <BitmapControls/BtnAni.h>
-#include "Designer.h"
-#include "TestSupport.h"
+#include "DesignerFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -46,34 +45,12 @@ const char* const kBoxes = R"(object Boxes: TForm1
 end
 )";
 
-class DesignerEdit : public HeadlessTest {
+class DesignerEdit : public DesignerTest {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    TDesigner::RegisterComponentClasses();
-    File = TempPath("boxes.form");
-    std::ofstream(File, std::ios::binary) << kBoxes;
+    DesignerTest::SetUp();
+    File = Write("boxes.form", kBoxes);
     Designer.Open(File);
-    Settle();
-  }
-  TDesignedForm& Form() { return *Designer.Form(); }
-  TControl* Find(const char* name) {
-    return dynamic_cast<TControl*>(Designer.Form()->FindComponent(name));
-  }
-  TControl& Get(const char* name) {
-    TControl* c = Find(name);
-    if (!c) throw std::runtime_error(std::string("no ") + name);
-    return *c;
-  }
-  TPoint Centre(const char* name) {
-    const TControl& c = Get(name);
-    const TPoint o = c.FormOrigin();
-    return {o.X + c.Width() / 2, o.Y + c.Height() / 2};
-  }
-  void ClickAt(TPoint p, TShiftState shift = {}) {
-    Headless->MouseMove(Form(), p.X, p.Y);
-    Headless->MouseDown(Form(), mbLeft, p.X, p.Y, shift);
-    Headless->MouseUp(Form(), mbLeft, p.X, p.Y, shift);
     Settle();
   }
   void DragFrom(TPoint from, int dx, int dy) {
@@ -87,12 +64,6 @@ class DesignerEdit : public HeadlessTest {
   void Key(uint16_t key, TShiftState shift = {}) {
     Headless->PressKey(Form(), key, shift);
     Settle();
-  }
-  std::vector<std::string> Selected() {
-    std::vector<std::string> names;
-    for (TControl* c : Designer.Selection())
-      names.push_back(c->Name());
-    return names;
   }
   // Every pixel of a handle's square is black.
   bool HandlesShown(const char* name) {
@@ -116,10 +87,7 @@ class DesignerEdit : public HeadlessTest {
   }
 
   std::string File;
-  TDesigner Designer;
 };
-
-using Names = std::vector<std::string>;
 
 TEST_F(DesignerEdit, AClickSelectsTheControlUnderThePointerAndShowsItsEightHandles) {
   const TRect a = FormBounds("A");

@@ -1,0 +1,56 @@
+#pragma once
+// The designer on the headless backend, with a form description of the test's open: the designed
+// controls by name, and the clicks a person makes on them.
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Designer.h"
+#include "TestSupport.h"
+
+class DesignerTest : public HeadlessTest {
+ protected:
+  using Names = std::vector<std::string>;
+
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    TDesigner::RegisterComponentClasses();
+  }
+  // text as the file name in the test's folder; its path.
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  TDesignedForm& Form() { return *Designer.Form(); }
+  TControl* Find(const char* name, TDesigner* designer = nullptr) {
+    return dynamic_cast<TControl*>((designer ? designer : &Designer)->Form()->FindComponent(name));
+  }
+  TControl& Get(const char* name, TDesigner* designer = nullptr) {
+    TControl* c = Find(name, designer);
+    if (!c) throw std::runtime_error(std::string("no ") + name);
+    return *c;
+  }
+  TPoint Centre(const char* name) {
+    const TControl& c = Get(name);
+    const TPoint o = c.FormOrigin();
+    return {o.X + c.Width() / 2, o.Y + c.Height() / 2};
+  }
+  void ClickAt(TPoint p, TShiftState shift = {}) {
+    Headless->MouseMove(Form(), p.X, p.Y);
+    Headless->MouseDown(Form(), mbLeft, p.X, p.Y, shift);
+    Headless->MouseUp(Form(), mbLeft, p.X, p.Y, shift);
+    Settle();
+  }
+  void ClickOn(const char* name, TShiftState shift = {}) { ClickAt(Centre(name), shift); }
+  Names Selected(TDesigner* designer = nullptr) {
+    Names names;
+    for (TControl* c : (designer ? designer : &Designer)->Selection())
+      names.push_back(c->Name());
+    return names;
+  }
+
+  TDesigner Designer;
+};
