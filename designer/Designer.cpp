@@ -108,7 +108,10 @@ void TDesigner::Replace(TDesignedForm* form, std::string fileName) {
   FRedo.clear();
   FSavedDepth = 0;
   FDrag = dkNone;
+  FPlacing.clear();
+  FRunning.reset();
   form->Show();
+  Changed();
 }
 
 void TDesigner::New(const std::string& fileName) {
@@ -169,22 +172,33 @@ std::vector<TControl*> TDesigner::Selection() const {
 }
 
 void TDesigner::Select(const std::vector<TControl*>& controls) {
-  InvalidateOverlay();
-  FSelection.clear();
-  for (TControl* c : controls)
-    if (c && c != FForm.Get() &&
-        std::find(FSelection.begin(), FSelection.end(), c->Name()) == FSelection.end())
-      FSelection.push_back(c->Name());
-  InvalidateOverlay();
+  SelectComponents({controls.begin(), controls.end()});
+}
+
+std::vector<TComponent*> TDesigner::SelectedComponents() const {
+  std::vector<TComponent*> components;
+  if (!FForm) return components;
+  for (const std::string& name : FSelection)
+    if (TComponent* c = FForm->FindComponent(name)) components.push_back(c);
+  return components;
+}
+
+void TDesigner::SelectComponents(const std::vector<TComponent*>& components) {
+  std::vector<std::string> names;
+  for (TComponent* c : components)
+    if (c && c != FForm.Get() && std::find(names.begin(), names.end(), c->Name()) == names.end())
+      names.push_back(c->Name());
+  SelectNames(std::move(names));
 }
 
 void TDesigner::SelectNames(std::vector<std::string> names) {
+  if (!FForm) return;
   InvalidateOverlay();
   FSelection = std::move(names);
-  std::erase_if(FSelection, [this](const std::string& name) {
-    return !dynamic_cast<TControl*>(FForm->FindComponent(name));
-  });
+  std::erase_if(FSelection,
+                [this](const std::string& name) { return !FForm->FindComponent(name); });
   InvalidateOverlay();
+  Changed();
 }
 
 std::vector<TControl*> TDesigner::Outermost() const {
@@ -272,6 +286,61 @@ void TDesigner::Restore(const TState& state) {
   SelectNames(state.Selection);
 }
 
+void TDesigner::Change(const std::function<void()>& change) {
+  if (!FForm) return;
+  TState before{Description(), FSelection};
+  try {
+    change();
+  } catch (...) {
+    if (FForm && Description() != before.Text) Restore(before);
+    throw;
+  }
+  if (Description() == before.Text) return;
+  Record(std::move(before));
+  InvalidateOverlay();
+  Changed();
+}
+
+void TDesigner::SetPlacing(std::string className) {
+  FPlacing = std::move(className);
+  Changed();
+}
+
+bool TDesigner::CanClose() {
+  if (!FForm || !Modified()) return true;
+  const std::string name =
+      FFileName.empty() ? FForm->Name() : fs::path(FFileName).filename().string();
+  switch (MessageDlg("Save changes to " + name + "?", mtConfirmation, {mbYes, mbNo, mbCancel})) {
+    case mrYes:
+      return SaveReporting();
+    case mrNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TDesigner::SetRunning(bool value) {
+  if (!FForm || value == Running()) return;
+  TDesignedForm& form = *FForm;
+  if (value) {
+    InvalidateOverlay();
+    FDrag = dkNone;
+    FRunning = TState{Description(), FSelection};
+    // The form's keys come to it first, so that F9 ends the run wherever the focus is.
+    form.SetKeyPreview(true);
+    form.SetDesigning(false);
+    form.Invalidate();
+  } else {
+    const TState before = std::move(*FRunning);
+    FRunning.reset();
+    form.SetActiveControl(nullptr);
+    form.SetDesigning(true);
+    Restore(before);
+  }
+  Changed();
+}
+
 void TDesigner::Undo() {
   if (FUndo.empty()) return;
   TState now{Description(), FSelection};
@@ -301,6 +370,7 @@ void TDesigner::Nudge(int dx, int dy, bool resize) {
       c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
   }
   InvalidateOverlay();
+  Changed();
 }
 
 namespace {
@@ -327,6 +397,7 @@ void TDesigner::DeleteSelection() {
   FSelection.clear();
   for (TControl* c : controls)
     DeleteTree(c);
+  Changed();
 }
 
 namespace {
@@ -569,4 +640,5 @@ void TDesigner::Drag(TPoint p) {
   for (const auto& [c, r] : moves)
     c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
   InvalidateOverlay();
+  Changed();
 }

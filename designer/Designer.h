@@ -3,7 +3,9 @@
 // state and written back to it through the library's writer. The program around it (main.cpp)
 // only shows the form; the tests drive this on the headless backend.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,26 @@ class TDesigner {
   // itself is never selected.
   std::vector<bc::TControl*> Selection() const;
   void Select(const std::vector<bc::TControl*>& controls);
+  // The selection with the components that are not controls (a timer), which only the
+  // structure view selects.
+  std::vector<bc::TComponent*> SelectedComponents() const;
+  void SelectComponents(const std::vector<bc::TComponent*>& components);
+  // Runs change as one change that can be undone. When it throws, the form is made again as it
+  // was before and the exception goes on, so a refused edit leaves nothing of itself behind.
+  void Change(const std::function<void()>& change);
+  // Told after each change of the form, of its components or of the selection, for the views
+  // beside the form (the structure, the inspector).
+  std::function<void()> OnChanged;
+
+  // The palette's class: while one is set, a click on the form places a component of it, and a
+  // drag places it with the dragged bounds, inside the windowed control under the press; then
+  // it is cleared. Empty: clicks select.
+  const std::string& Placing() const { return FPlacing; }
+  void SetPlacing(std::string className);
+  // Makes a component of className inside parent (the form or a windowed control of it), at
+  // bounds in parent's client coordinates (a control's; others have none), with the class's
+  // name without its T and the first free number, as one change, and selects it.
+  bc::TComponent* Place(const std::string& className, bc::TWinControl& parent, bc::TRect bounds);
   // Moves the selection by dx, dy, or resizes it (its right and bottom edges), as one change.
   void Nudge(int dx, int dy, bool resize);
   // Removes the selection with the controls inside it, as one change.
@@ -93,6 +115,15 @@ class TDesigner {
   void Redo();
   // Changed since it was opened or last saved.
   bool Modified() const { return FUndo.size() != FSavedDepth; }
+  // Closing: true when there is nothing unsaved, or the person chose to save (and it was saved)
+  // or to drop the changes; false when they chose to go on.
+  bool CanClose();
+
+  // F9: the form out of the design state in place, its controls working as in a program (no
+  // handler runs: the program's code is not here), and back. Leaving puts the form back as it
+  // was before: nothing of the trial run stays, nor is it saved.
+  bool Running() const { return FRunning.has_value(); }
+  void SetRunning(bool value);
 
   // The designed form's input, in its client coordinates.
   bool Mouse(const bc::TMouseInput& input);
@@ -117,6 +148,9 @@ class TDesigner {
   // The form's components made again from a state's description, with its selection.
   void Restore(const TState& state);
   void SelectNames(std::vector<std::string> names);
+  void Changed() const {
+    if (OnChanged) OnChanged();
+  }
   void InvalidateOverlay();
   // The selection without the controls that lie inside another selected one.
   std::vector<bc::TControl*> Outermost() const;
@@ -126,6 +160,9 @@ class TDesigner {
   std::string FFileName;
   std::vector<std::string> FSelection;
   bool FSnap = false;
+  std::string FPlacing;
+  // The form as it was when the trial run began.
+  std::optional<TState> FRunning;
   std::vector<TState> FUndo, FRedo;
   // FUndo's depth at the last save; none when that state can no longer be reached.
   size_t FSavedDepth = 0;

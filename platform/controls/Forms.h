@@ -23,6 +23,8 @@ namespace bc {
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
 
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 

@@ -27,6 +27,13 @@ class TParser {
     return root;
   }
 
+  TPropValue ParseValue() {
+    TPropValue value = Value();
+    SkipSpace();
+    if (FPos != FText.size()) Fail("Text after the value");
+    return value;
+  }
+
   std::vector<TFormNode> ParseObjects() {
     std::vector<TFormNode> objects;
     do {
@@ -344,6 +351,10 @@ TFormNode ParseFormText(std::string_view text) {
 
 std::vector<TFormNode> ParseFormObjects(std::string_view text) {
   return TParser(text).ParseObjects();
+}
+
+TPropValue ParseFormValue(std::string_view text) {
+  return TParser(text).ParseValue();
 }
 
 std::string FormatValue(const TPropValue& value) {

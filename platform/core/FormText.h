@@ -52,6 +52,9 @@ TFormNode ParseFormText(std::string_view text);
 // ParseFormText refuses.
 std::vector<TFormNode> ParseFormObjects(std::string_view text);
 std::string FormatFormText(const TFormNode& root);
+// One value as a property line holds it ("12", "clRed", "'text'", "[akLeft]"), refused as
+// ParseFormText refuses.
+TPropValue ParseFormValue(std::string_view text);
 // A value as the form format writes it.
 std::string FormatValue(const TPropValue& value);
 

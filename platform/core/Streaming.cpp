@@ -44,6 +44,32 @@ bool Fits(TPropKind kind, const TPropValue& v) {
   }
 }
 
+// One property line applied through the component's table, by the reader's rules; what it is
+// refused for names the component (by name, or its class), the property and where it stands.
+const TPropInfo& ApplyProperty(TComponent& root, TComponent& c, const std::string& who,
+                               const TFormProp& prop) {
+  const TPropInfo* p = FindProperty(c, prop.Path);
+  const auto fail = [&](const std::string& why) {
+    return EReadError("Error reading " + who + "." + prop.Path + prop.Pos.Text() + ": " + why);
+  };
+  if (!p || (!p->Set && !p->Link)) throw fail("Property does not exist");
+  if (!Fits(p->Kind, prop.Value)) throw fail("Invalid property value");
+  try {
+    if (p->Kind == TPropKind::Event)
+      p->Link(c, std::get<TIdent>(prop.Value).Name, root);
+    else
+      p->Set(c, prop.Value);
+  } catch (const EReadError& e) {
+    throw fail(e.Message());
+  } catch (const Exception& e) {
+    // Broken picture data is a fault of the description; other errors (a file that a
+    // FileName names but that cannot be loaded) reach the caller as they are.
+    if (p->Kind != TPropKind::Binary) throw;
+    throw fail(e.Message());
+  }
+  return *p;
+}
+
 class TReader {
  public:
   explicit TReader(TComponent& root) : FRoot(root) {}
@@ -133,28 +159,10 @@ class TReader {
     const TComponentRef alive(&c);
     for (TFormProp& prop : node.Props) {
       if (!alive) throw Destroyed(node);
-      const TPropInfo* p = FindProperty(c, prop.Path);
-      const auto fail = [&](const std::string& why) {
-        return EReadError("Error reading " + (node.Name.empty() ? node.ClassName : node.Name) +
-                          "." + prop.Path + prop.Pos.Text() + ": " + why);
-      };
-      if (!p || (!p->Set && !p->Link)) throw fail("Property does not exist");
-      if (!Fits(p->Kind, prop.Value)) throw fail("Invalid property value");
-      try {
-        if (p->Kind == TPropKind::Event)
-          p->Link(c, std::get<TIdent>(prop.Value).Name, FRoot);
-        else
-          p->Set(c, prop.Value);
-      } catch (const EReadError& e) {
-        throw fail(e.Message());
-      } catch (const Exception& e) {
-        // Broken picture data is a fault of the description; other errors (a file that a
-        // FileName names but that cannot be loaded) reach the caller as they are.
-        if (p->Kind != TPropKind::Binary) throw;
-        throw fail(e.Message());
-      }
+      const TPropInfo& p =
+          ApplyProperty(FRoot, c, node.Name.empty() ? node.ClassName : node.Name, prop);
       // Picture data has become the picture: its bytes need not wait for the rest.
-      if (p->Kind == TPropKind::Binary) prop.Value = TPropValue{};
+      if (p.Kind == TPropKind::Binary) prop.Value = TPropValue{};
     }
   }
 
@@ -229,6 +237,11 @@ void ReadComponents(TComponent& root, TComponent& parent, std::vector<TFormNode>
   } catch (const std::bad_alloc&) {
     throw EOutOfResources("Not enough memory to read the form description");
   }
+}
+
+void WriteProperty(TComponent& root, TComponent& c, const std::string& path,
+                   const TPropValue& value) {
+  ApplyProperty(root, c, c.Name().empty() ? c.ClassName() : c.Name(), {path, value, {}});
 }
 
 std::string ReadFormFile(const std::string& fileName) {

@@ -35,6 +35,10 @@ void ReadComponent(TComponent& root, TFormNode description);
 // properties left as they are. On an error, what the objects created is destroyed again and the
 // error goes on.
 void ReadComponents(TComponent& root, TComponent& parent, std::vector<TFormNode> objects);
+// Applies one property of c, a component of root (or root itself), as reading a description
+// line "path = value" would: through the same writer, refused with the same EReadError.
+void WriteProperty(TComponent& root, TComponent& c, const std::string& path,
+                   const TPropValue& value);
 // No form description is larger; a larger file is refused before it is read.
 constexpr uint64_t kMaxFormFileBytes = uint64_t{1} << 30;
 // The text of a form description file: EFOpenError when it cannot be read, EReadError when it is
