@@ -10,11 +10,14 @@
 #include <BitmapControls/Application.h>
 #include <BitmapControls/BtnAni.h>
 #include <BitmapControls/Clipboard.h>
+#include <BitmapControls/ComboBox.h>
 #include <BitmapControls/Dialogs.h>
+#include <BitmapControls/Edit.h>
 #include <BitmapControls/ExtCtrls.h>
 #include <BitmapControls/Image.h>
 #include <BitmapControls/ImageAni.h>
 #include <BitmapControls/Label.h>
+#include <BitmapControls/ListBox.h>
 #include <BitmapControls/Panel.h>
 #include <BitmapControls/PanelBmp.h>
 #include <BitmapControls/Streaming.h>
@@ -39,9 +42,21 @@ const std::vector<TClassEntry>& ClassTable() {
   static const std::vector<TClassEntry> table{
       Entry<TImageAni>("TImageAni"), Entry<TBtnAni>("TBtnAni"), Entry<TPanelBmp>("TPanelBmp"),
       Entry<TPanel>("TPanel"),       Entry<TLabel>("TLabel"),   Entry<TImage>("TImage"),
-      Entry<TTimer>("TTimer"),
+      Entry<TTimer>("TTimer"),       Entry<TEdit>("TEdit"),     Entry<TListBox>("TListBox"),
+      Entry<TComboBox>("TComboBox"),
   };
   return table;
+}
+
+// The class's name without its T, with the first number that makes a name taken does not hold.
+std::string FreeName(const std::string& className,
+                     const std::function<bool(const std::string&)>& taken) {
+  const std::string base =
+      className.size() > 1 && className[0] == 'T' ? className.substr(1) : className;
+  int n = 1;
+  while (taken(base + std::to_string(n)))
+    ++n;
+  return base + std::to_string(n);
 }
 
 // The files a description names (pictures, sounds) are named relative to its own folder.
@@ -201,16 +216,43 @@ void TDesigner::SelectNames(std::vector<std::string> names) {
   Changed();
 }
 
-std::vector<TControl*> TDesigner::Outermost() const {
-  const std::vector<TControl*> selected = Selection();
-  std::vector<TControl*> outer;
-  for (TControl* c : selected) {
+std::vector<TComponent*> TDesigner::OutermostComponents() const {
+  const std::vector<TComponent*> selected = SelectedComponents();
+  std::vector<TComponent*> outer;
+  for (TComponent* c : selected) {
     bool inside = false;
-    for (TWinControl* p = c->Parent(); p && !inside; p = p->Parent())
-      inside = std::find(selected.begin(), selected.end(), p) != selected.end();
+    if (auto* control = dynamic_cast<TControl*>(c))
+      for (TWinControl* p = control->Parent(); p && !inside; p = p->Parent())
+        inside = std::find(selected.begin(), selected.end(), p) != selected.end();
     if (!inside) outer.push_back(c);
   }
   return outer;
+}
+
+std::vector<TControl*> TDesigner::Outermost() const {
+  std::vector<TControl*> controls;
+  for (TComponent* c : OutermostComponents())
+    if (auto* control = dynamic_cast<TControl*>(c)) controls.push_back(control);
+  return controls;
+}
+
+bool TDesigner::HoldsControls(const TControl& control) const {
+  if (&control == FForm.Get()) return true;
+  return control.Owner() == FForm.Get() && control.AsWinControl() &&
+         control.ControlStyle().Contains(csAcceptsControls);
+}
+
+TWinControl& TDesigner::ContainerAt(TPoint p) const {
+  TControl* c = FForm->DeepControlAtPos(p, true);
+  while (c && !HoldsControls(*c))
+    c = c->Parent();
+  return c ? *c->AsWinControl() : *FForm;
+}
+
+TWinControl* TDesigner::BandParent() const {
+  if (FBandParent.empty()) return FForm.Get();
+  auto* c = dynamic_cast<TWinControl*>(FForm->FindComponent(FBandParent));
+  return c && HoldsControls(*c) ? c : nullptr;
 }
 
 std::vector<TRect> TDesigner::Handles(const TControl& control) {
@@ -233,7 +275,7 @@ void TDesigner::InvalidateOverlay() {
     FForm->InvalidateRect(Bounds(o.X - 3, o.Y - 3, c->Width() + 6, c->Height() + 6));
   }
   // The band's outline only: what it covers stays as painted.
-  if (FDrag == dkBand) {
+  if (Banding()) {
     const TRect& b = FBand;
     for (const TRect& edge :
          {Rect(b.Left, b.Top, b.Right, b.Top + 1), Rect(b.Left, b.Bottom - 1, b.Right, b.Bottom),
@@ -249,7 +291,7 @@ void TDesigner::PaintHandles(TCanvas& canvas) const {
     if (c->Visible())
       for (const TRect& h : Handles(*c))
         canvas.FillRect(h);
-  if (FDrag == dkBand && !FBand.IsEmpty()) {
+  if (Banding() && !FBand.IsEmpty()) {
     canvas.Brush.Style = bsClear;
     canvas.Pen.Color = clBlack;
     canvas.Pen.Style = psDot;
@@ -304,6 +346,36 @@ void TDesigner::Change(const std::function<void()>& change) {
 void TDesigner::SetPlacing(std::string className) {
   FPlacing = std::move(className);
   Changed();
+}
+
+TComponent* TDesigner::Place(const std::string& className, TWinControl& parent, TRect bounds) {
+  if (!FForm) throw EInvalidOperation("There is no form to place a component on");
+  TDesignedForm& form = *FForm;
+  if (!HoldsControls(parent))
+    throw EInvalidOperation((parent.Name().empty() ? parent.ClassName() : parent.Name()) +
+                            " cannot hold the controls of " + form.Name());
+  const TComponentFactory make = FindClass(className);
+  if (!make) throw EInvalidOperation("Class " + className + " not found");
+  std::string name;
+  Change([&] {
+    // Taken back when a writer below throws: Change then makes the form again as it was.
+    std::unique_ptr<TComponent> made(make(&form));
+    name = FreeName(className, [&](const std::string& n) {
+      return CompareText(n, form.Name()) == 0 || form.FindComponent(n);
+    });
+    made->SetName(name);
+    if (auto* control = dynamic_cast<TControl*>(made.get())) {
+      if (!control->SetParentComponent(&parent))
+        throw EInvalidOperation(className + " cannot be placed on " + parent.Name());
+      if (bounds.IsEmpty())
+        control->SetBounds(bounds.Left, bounds.Top, control->Width(), control->Height());
+      else
+        control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    }
+    made.release();
+  });
+  SelectNames({name});
+  return form.FindComponent(name);
 }
 
 bool TDesigner::CanClose() {
@@ -375,11 +447,11 @@ void TDesigner::Nudge(int dx, int dy, bool resize) {
 
 namespace {
 
-void DeleteTree(TControl* control) {
-  if (auto* w = dynamic_cast<TWinControl*>(control))
+void DeleteTree(TComponent* component) {
+  if (auto* w = dynamic_cast<TWinControl*>(component))
     while (w->ControlCount() > 0)
       DeleteTree(w->Controls(w->ControlCount() - 1));
-  delete control;
+  delete component;
 }
 
 int Snapped(int v) {
@@ -387,15 +459,18 @@ int Snapped(int v) {
   return (v >= 0 ? v + g / 2 : v - g / 2 + 1) / g * g;
 }
 
+// A placing drag smaller than this both ways is a click.
+constexpr int kPlaceDragMin = 3;
+
 }  // namespace
 
 void TDesigner::DeleteSelection() {
-  const std::vector<TControl*> controls = Outermost();
-  if (controls.empty()) return;
+  const std::vector<TComponent*> components = OutermostComponents();
+  if (components.empty()) return;
   BeginChange();
   InvalidateOverlay();
   FSelection.clear();
-  for (TControl* c : controls)
+  for (TComponent* c : components)
     DeleteTree(c);
   Changed();
 }
@@ -418,11 +493,11 @@ void Offset(TFormNode& node, int by) {
 }  // namespace
 
 void TDesigner::Copy() {
-  const std::vector<TControl*> controls = Outermost();
-  if (controls.empty()) return;
+  const std::vector<TComponent*> components = OutermostComponents();
+  if (components.empty()) return;
   TFormNode form = ParseFormText(Description());
   std::string text;
-  for (TControl* c : controls)
+  for (TComponent* c : components)
     if (const TFormNode* node = FindNode(form, c->Name())) text += FormatFormText(*node);
   SetClipboardText(text);
 }
@@ -439,10 +514,9 @@ void TDesigner::Paste() {
   std::vector<TFormNode> objects = ParseFormObjects(text);
   TDesignedForm& form = *FForm;
   TWinControl* parent = &form;
-  if (const std::vector<TControl*> selected = Selection(); selected.size() == 1) {
-    auto* windowed = dynamic_cast<TWinControl*>(selected[0]);
-    parent = windowed ? windowed : selected[0]->Parent();
-  }
+  if (const std::vector<TComponent*> selected = SelectedComponents(); selected.size() == 1)
+    if (auto* control = dynamic_cast<TControl*>(selected[0]))
+      parent = HoldsControls(*control) ? control->AsWinControl() : control->Parent();
   std::vector<std::string> given;
   const auto taken = [&](const std::string& name) {
     return CompareText(name, form.Name()) == 0 || form.FindComponent(name) ||
@@ -450,15 +524,7 @@ void TDesigner::Paste() {
                        [&](const std::string& g) { return CompareText(g, name) == 0; });
   };
   const auto rename = [&](auto& self, TFormNode& node) -> void {
-    if (node.Name.empty() || taken(node.Name)) {
-      const std::string base = node.ClassName.size() > 1 && node.ClassName[0] == 'T'
-                                   ? node.ClassName.substr(1)
-                                   : node.ClassName;
-      int n = 1;
-      while (taken(base + std::to_string(n)))
-        ++n;
-      node.Name = base + std::to_string(n);
-    }
+    if (node.Name.empty() || taken(node.Name)) node.Name = FreeName(node.ClassName, taken);
     given.push_back(node.Name);
     for (TFormNode& child : node.Children)
       self(self, child);
@@ -514,6 +580,12 @@ bool TDesigner::Key(uint16_t key, TShiftState shift) {
         return false;
     }
   }
+  if (key == VK_ESCAPE && shift == TShiftState{} && !FPlacing.empty()) {
+    InvalidateOverlay();
+    if (FDrag == dkPlace) FDrag = dkNone;
+    SetPlacing({});
+    return true;
+  }
   if (key == VK_DELETE && shift == TShiftState{}) {
     DeleteSelection();
     return true;
@@ -549,17 +621,10 @@ bool TDesigner::Mouse(const TMouseInput& input) {
       if (FDrag != dkNone) Drag(p);
       return true;
     case maUp:
-      if (input.Button == mbLeft && FDrag == dkBand) {
-        InvalidateOverlay();
-        std::vector<TControl*> touched = Selection();
-        for (int i = 0; i < FForm->ControlCount(); ++i) {
-          TControl* c = FForm->Controls(i);
-          if (c->Visible() && c->BoundsRect().Intersects(FBand)) touched.push_back(c);
-        }
-        FDrag = dkNone;
-        Select(touched);
-      }
-      if (input.Button == mbLeft) FDrag = dkNone;
+      if (input.Button != mbLeft) return true;
+      if (FDrag == dkBand) EndBand();
+      if (FDrag == dkPlace) PlaceDragged();
+      FDrag = dkNone;
       return true;
     case maDown:
       break;
@@ -568,6 +633,15 @@ bool TDesigner::Mouse(const TMouseInput& input) {
   FDragFrom = p;
   FDragChanged = false;
   FDragStart.clear();
+  const auto startBand = [&](TDragKind kind, const TWinControl& parent) {
+    FDrag = kind;
+    FBandParent = &parent == FForm.Get() ? std::string() : parent.Name();
+    FBand = Rect(p.X, p.Y, p.X, p.Y);
+  };
+  if (!FPlacing.empty()) {
+    startBand(dkPlace, ContainerAt(p));
+    return true;
+  }
   for (TControl* c : Selection()) {
     const std::vector<TRect> handles = Handles(*c);
     for (size_t i = 0; i < handles.size(); ++i) {
@@ -581,20 +655,21 @@ bool TDesigner::Mouse(const TMouseInput& input) {
   }
   TControl* hit = FForm->DeepControlAtPos(p, true);
   const bool adding = input.Shift.Contains(ssShift);
-  if (!hit || hit == FForm.Get()) {
+  // Ctrl: the band of the container under the press, among its children.
+  const bool inside = input.Shift.Contains(ssCtrl);
+  if (!hit || hit == FForm.Get() || inside) {
     if (!adding) Select({});
-    FDrag = dkBand;
-    FBand = Rect(p.X, p.Y, p.X, p.Y);
+    startBand(dkBand, inside ? ContainerAt(p) : *FForm);
     return true;
   }
-  std::vector<TControl*> selected = Selection();
+  std::vector<TComponent*> selected = SelectedComponents();
   const auto at = std::find(selected.begin(), selected.end(), hit);
   if (adding) {
     if (at == selected.end())
       selected.push_back(hit);
     else
       selected.erase(at);
-    Select(selected);
+    SelectComponents(selected);
     return true;
   }
   if (at == selected.end()) Select({hit});
@@ -604,8 +679,46 @@ bool TDesigner::Mouse(const TMouseInput& input) {
   return true;
 }
 
+void TDesigner::EndBand() {
+  InvalidateOverlay();
+  std::vector<TComponent*> touched = SelectedComponents();
+  if (TWinControl* parent = BandParent()) {
+    const TPoint o = parent->FormOrigin();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      TControl* c = parent->Controls(i);
+      if (c->Visible() && c->BoundsRect().Offset(o.X, o.Y).Intersects(FBand)) touched.push_back(c);
+    }
+  }
+  FDrag = dkNone;
+  SelectComponents(touched);
+}
+
+void TDesigner::PlaceDragged() {
+  InvalidateOverlay();
+  FDrag = dkNone;
+  const std::string className = std::exchange(FPlacing, {});
+  Changed();
+  TWinControl* parent = BandParent();
+  if (!parent) return;
+  // In the parent's client coordinates, where the grid lies too.
+  const TPoint o = parent->FormOrigin();
+  TRect r = FBand.Offset(-o.X, -o.Y);
+  const auto snap = [this](int v) { return FSnap ? Snapped(v) : v; };
+  if (r.Width() < kPlaceDragMin && r.Height() < kPlaceDragMin) {
+    // A click: the class's own size at the press.
+    const TPoint at{snap(FDragFrom.X - o.X), snap(FDragFrom.Y - o.Y)};
+    Place(className, *parent, Rect(at.X, at.Y, at.X, at.Y));
+    return;
+  }
+  const int least = FSnap ? GridSize : 1;
+  r = Rect(snap(r.Left), snap(r.Top), snap(r.Right), snap(r.Bottom));
+  r.Right = std::max(r.Right, r.Left + least);
+  r.Bottom = std::max(r.Bottom, r.Top + least);
+  Place(className, *parent, r);
+}
+
 void TDesigner::Drag(TPoint p) {
-  if (FDrag == dkBand) {
+  if (Banding()) {
     InvalidateOverlay();
     FBand = Rect(std::min(p.X, FDragFrom.X), std::min(p.Y, FDragFrom.Y), std::max(p.X, FDragFrom.X),
                  std::max(p.Y, FDragFrom.Y));

@@ -81,12 +81,15 @@ class TDesigner {
 
   // The palette's class: while one is set, a click on the form places a component of it, and a
   // drag places it with the dragged bounds, inside the windowed control under the press; then
-  // it is cleared. Empty: clicks select.
+  // it is cleared. Empty: clicks select. Escape clears it.
   const std::string& Placing() const { return FPlacing; }
   void SetPlacing(std::string className);
   // Makes a component of className inside parent (the form or a windowed control of it), at
   // bounds in parent's client coordinates (a control's; others have none), with the class's
-  // name without its T and the first free number, as one change, and selects it.
+  // name without its T and the first free number, as one change, and selects it. Bounds with
+  // no width or no height keep the size the class gives a new control, at their top left. A
+  // parent that is not the form nor a control of it that holds controls (a panel) is refused
+  // with EInvalidOperation, as is a class that is not registered.
   bc::TComponent* Place(const std::string& className, bc::TWinControl& parent, bc::TRect bounds);
   // Moves the selection by dx, dy, or resizes it (its right and bottom edges), as one change.
   void Nudge(int dx, int dy, bool resize);
@@ -96,8 +99,9 @@ class TDesigner {
   void Copy();
   // Copy, then DeleteSelection.
   void Cut();
-  // Reads the clipboard's objects, as one change, into the selected windowed control (a selected
-  // control's parent otherwise; with none or several selected, the form) and selects them. A
+  // Reads the clipboard's objects, as one change, into the selected control that holds controls
+  // (a panel; a selected control's parent otherwise; with none, several or a component that is
+  // not a control selected, the form) and selects them. A
   // name that is taken becomes the class's (its T left off) with the first free number; objects
   // that come from the same parent lie 8, 8 beside their originals. Text that does not read is
   // refused with the reader's exception (the keys: in an error box) and the form as it was.
@@ -152,8 +156,19 @@ class TDesigner {
     if (OnChanged) OnChanged();
   }
   void InvalidateOverlay();
-  // The selection without the controls that lie inside another selected one.
+  // The selection without the controls that lie inside another selected one; its controls.
+  std::vector<bc::TComponent*> OutermostComponents() const;
   std::vector<bc::TControl*> Outermost() const;
+  // The form, or a windowed control of it that takes controls inside it (a panel).
+  bool HoldsControls(const bc::TControl& control) const;
+  // The deepest control under p (the form's client coordinates) that holds controls.
+  bc::TWinControl& ContainerAt(bc::TPoint p) const;
+  // Where a band's drag lies: the form, or the container named FBandParent while that is still
+  // there (null once it is not).
+  bc::TWinControl* BandParent() const;
+  bool Banding() const { return FDrag == dkBand || FDrag == dkPlace; }
+  void EndBand();
+  void PlaceDragged();
   void Drag(bc::TPoint p);
 
   bc::TComponentRef<TDesignedForm> FForm;
@@ -167,7 +182,9 @@ class TDesigner {
   // FUndo's depth at the last save; none when that state can no longer be reached.
   size_t FSavedDepth = 0;
 
-  enum TDragKind { dkNone, dkMove, dkResize, dkBand };
+  // A band selects the children of its parent it touches; a placing band gives the bounds of
+  // the component placed in its parent.
+  enum TDragKind { dkNone, dkMove, dkResize, dkBand, dkPlace };
   struct TDragStart {
     std::string Name;
     bc::TRect Bounds;
@@ -179,4 +196,6 @@ class TDesigner {
   std::vector<TDragStart> FDragStart;
   bool FDragChanged = false;
   bc::TRect FBand;
+  // The container a band lies in, by name; empty for the form.
+  std::string FBandParent;
 };
