@@ -360,6 +360,9 @@ TComponent* TDesigner::Place(const std::string& className, TWinControl& parent, 
   Change([&] {
     // Taken back when a writer below throws: Change then makes the form again as it was.
     std::unique_ptr<TComponent> made(make(&form));
+    // Made as the reader makes it, so that what is placed is what is saved and read back (a
+    // label sizes itself to its caption once loaded).
+    made->SetLoading();
     name = FreeName(className, [&](const std::string& n) {
       return CompareText(n, form.Name()) == 0 || form.FindComponent(n);
     });
@@ -372,7 +375,7 @@ TComponent* TDesigner::Place(const std::string& className, TWinControl& parent, 
       else
         control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     }
-    made.release();
+    made.release()->Loaded();
   });
   SelectNames({name});
   return form.FindComponent(name);
@@ -580,7 +583,8 @@ bool TDesigner::Key(uint16_t key, TShiftState shift) {
         return false;
     }
   }
-  if (key == VK_ESCAPE && shift == TShiftState{} && !FPlacing.empty()) {
+  // Whatever else is held: the mouse button too, in the middle of a placing drag.
+  if (key == VK_ESCAPE && !FPlacing.empty()) {
     InvalidateOverlay();
     if (FDrag == dkPlace) FDrag = dkNone;
     SetPlacing({});
@@ -707,14 +711,19 @@ void TDesigner::PlaceDragged() {
   if (r.Width() < kPlaceDragMin && r.Height() < kPlaceDragMin) {
     // A click: the class's own size at the press.
     const TPoint at{snap(FDragFrom.X - o.X), snap(FDragFrom.Y - o.Y)};
-    Place(className, *parent, Rect(at.X, at.Y, at.X, at.Y));
-    return;
+    r = Rect(at.X, at.Y, at.X, at.Y);
+  } else {
+    const int least = FSnap ? GridSize : 1;
+    r = Rect(snap(r.Left), snap(r.Top), snap(r.Right), snap(r.Bottom));
+    r.Right = std::max(r.Right, r.Left + least);
+    r.Bottom = std::max(r.Bottom, r.Top + least);
   }
-  const int least = FSnap ? GridSize : 1;
-  r = Rect(snap(r.Left), snap(r.Top), snap(r.Right), snap(r.Bottom));
-  r.Right = std::max(r.Right, r.Left + least);
-  r.Bottom = std::max(r.Bottom, r.Top + least);
-  Place(className, *parent, r);
+  // The mouse's errors do not reach the application's report: shown here, as Ctrl+S's are.
+  try {
+    Place(className, *parent, r);
+  } catch (const Exception& e) {
+    MessageDlg(e.Message(), mtError, {mbOK});
+  }
 }
 
 void TDesigner::Drag(TPoint p) {
