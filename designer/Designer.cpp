@@ -72,6 +72,12 @@ void TDesignedForm::KeyDown(uint16_t& key, TShiftState shift) {
   if (FDesigner.Key(key, shift)) key = 0;
 }
 
+bool TDesignedForm::CloseQuery() {
+  // The form's window closes the designer, as its own window does.
+  if (FDesigner.CanClose()) Application->Terminate();
+  return false;
+}
+
 bool TDesignedForm::PreviewMouse(const TMouseInput& input) {
   return FDesigner.Mouse(input);
 }
@@ -243,6 +249,7 @@ void TDesigner::InvalidateOverlay() {
 }
 
 void TDesigner::PaintHandles(TCanvas& canvas) const {
+  if (Running()) return;
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = clBlack;
   for (TControl* c : Selection())
@@ -307,6 +314,7 @@ void TDesigner::SetPlacing(std::string className) {
 }
 
 bool TDesigner::CanClose() {
+  SetRunning(false);
   if (!FForm || !Modified()) return true;
   const std::string name =
       FFileName.empty() ? FForm->Name() : fs::path(FFileName).filename().string();
@@ -336,6 +344,8 @@ void TDesigner::SetRunning(bool value) {
     FRunning.reset();
     form.SetActiveControl(nullptr);
     form.SetDesigning(true);
+    // The description gives KeyPreview back only where it was stored.
+    form.SetKeyPreview(false);
     Restore(before);
   }
   Changed();
@@ -486,6 +496,11 @@ void TDesigner::Paste() {
 }
 
 bool TDesigner::Key(uint16_t key, TShiftState shift) {
+  if (key == VK_F9 && shift == TShiftState{}) {
+    SetRunning(!Running());
+    return true;
+  }
+  if (Running()) return false;
   const TShiftState ctrl{ssCtrl};
   if (shift == ctrl) {
     switch (key) {
@@ -539,7 +554,7 @@ bool TDesigner::Key(uint16_t key, TShiftState shift) {
 }
 
 bool TDesigner::Mouse(const TMouseInput& input) {
-  if (!FForm) return false;
+  if (!FForm || Running()) return false;
   const TPoint p = input.Pos;
   switch (input.Action) {
     case maLeave:

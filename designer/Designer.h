@@ -23,6 +23,8 @@ class TDesignedForm : public bc::TForm {
   const char* ClassName() const override { return FClassName.c_str(); }
   // The designer's keys; the form's own handlers do not run in a designer.
   void KeyDown(uint16_t& key, bc::TShiftState shift) override;
+  // Closing the form's window closes the designer, asking first about unsaved changes.
+  bool CloseQuery() override;
 
  protected:
   // The mouse is the designer's: the designed controls never hear of it.

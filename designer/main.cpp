@@ -10,6 +10,7 @@
 #include <BitmapControls/HeadlessBackend.h>
 #include <BitmapControls/SdlBackend.h>
 #include "Designer.h"
+#include "DesignerWindow.h"
 
 using namespace bc;
 
@@ -71,7 +72,10 @@ int main(int argc, char** argv) {
         designer.New(file);
       else
         designer.Open(file);
-      Application->SetMainForm(designer.Form());
+      TDesignerWindow window(designer);
+      window.PlaceBeside(*designer.Form());
+      Application->SetMainForm(&window);
+      window.Show();
       if (headless)
         Application->ProcessMessages();
       else

@@ -62,10 +62,11 @@ std::optional<TMouseButton> ButtonOf(uint8_t button) {
 }
 
 // The virtual key of an SDL key: letters as their capitals, digits as themselves, the named keys
-// the controls use; other keys arrive only as typed text.
+// the controls use, F1 to F12; other keys arrive only as typed text.
 std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint16_t>('A' + (sym - SDLK_a));
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint16_t>(sym);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<uint16_t>(VK_F1 + (sym - SDLK_F1));
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -96,8 +97,6 @@ std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
       return VK_PRIOR;
     case SDLK_PAGEDOWN:
       return VK_NEXT;
-    case SDLK_F4:
-      return VK_F4;
     case SDLK_INSERT:
       return VK_INSERT;
     default:
