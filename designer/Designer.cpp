@@ -343,6 +343,9 @@ void TDesigner::SetRunning(bool value) {
     const TState before = std::move(*FRunning);
     FRunning.reset();
     form.SetActiveControl(nullptr);
+    // The pointer is the designer's again: the control it was over hears of its exit, and the
+    // one made in its place does not hear of an entry.
+    Application->RouteMouse(form, TMouseInput{maLeave, mbLeft, {}, {}});
     form.SetDesigning(true);
     // The description gives KeyPreview back only where it was stored.
     form.SetKeyPreview(false);
