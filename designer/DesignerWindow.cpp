@@ -307,6 +307,12 @@ void TDesignerWindow::KeyDown(uint16_t& key, TShiftState shift) {
     if (FDesigner.SaveReporting()) ShowStatus("Saved " + FDesigner.FileName());
   } else if (shift == ctrl && (key == 'Z' || key == 'Y')) {
     Reporting([&] { key == 'Z' ? FDesigner.Undo() : FDesigner.Redo(); });
+  } else if (key == VK_F11 && shift == none) {
+    SetActiveControl(FProperties);
+  } else if (focused == FProperties && key == VK_RETURN && shift == none) {
+    TWinControl* field =
+        FValueChoice->Visible() ? static_cast<TWinControl*>(FValueChoice) : FValueField;
+    if (field->Enabled()) SetActiveControl(field);
   } else if (focused == FPalette && key == VK_RETURN && shift == none) {
     PlaceFromPalette();
   } else if (focused == FStructure && key == VK_DELETE && shift == none) {

@@ -50,9 +50,10 @@ class TDesignerWindow : public bc::TForm {
   bc::TComboBox& ValueChoice() const { return *FValueChoice; }
   const std::string& StatusText() const { return FStatus->Caption(); }
 
-  // F9, Ctrl+S, Ctrl+Z and Ctrl+Y wherever the focus is; Enter in the palette places its class,
-  // Delete and Ctrl+C, X, V in the structure act on the selection, Enter and Escape in the value
-  // field apply and take back what was typed.
+  // F9, F11 (to the inspector), Ctrl+S, Ctrl+Z and Ctrl+Y wherever the focus is; Enter in the
+  // palette places its class, Delete and Ctrl+C, X, V in the structure act on the selection,
+  // Enter in the inspector goes to the value field, where Enter and Escape apply and take back
+  // what was typed.
   void KeyDown(uint16_t& key, bc::TShiftState shift) override;
   bool CloseQuery() override;
 

@@ -706,6 +706,10 @@ bool InstallSdlBackend(std::string& error) {
   // must not.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL captures the mouse for the window with the keyboard focus, not the one pressed, so with
+  // two windows the release of a drag would go to the other one. The window system's own grab
+  // of a pressed window keeps the motion and the release with it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // Unless the user names SDL's drivers, only those of a desktop display are tried: SDL would
   // fall back to its offscreen driver and report a display where there is none, and a Wayland
   // attempt without a runtime directory writes an error of its own to stderr.
