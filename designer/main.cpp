@@ -30,6 +30,10 @@ constexpr const char* kUsage =
     "  Ctrl+V             pastes it into the selected panel (else the form), names made unique\n"
     "  Ctrl+Z, Ctrl+Y     undo, redo\n"
     "  Ctrl+S             saves the form into FILE\n"
+    "  F9                 runs the form as in the program; F9 again designs it as it was\n"
+    "The designer's window beside the form: the palette (choose a class, then click or drag on\n"
+    "the form to place it), the structure (choose a line to select it), the inspector (F11; Enter\n"
+    "edits the chosen property) and the status line.\n"
     "  --headless         reads FILE as the designer does, without a window, and ends\n";
 
 int Usage(FILE* to, int status) {
