@@ -1,6 +1,7 @@
 // The designer's own window: the structure and the palette following the designer and choosing
 // for it, the trial run, and the question before closing with unsaved changes.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -49,6 +50,16 @@ class DesignerWindow : public DesignerTest {
   // The person's answer to the next message box, and the boxes asked.
   void Answer(int result) {
     Headless->OnModal = [result](TCustomForm& box) { box.SetModalResult(result); };
+  }
+  // The inspector's row of a property chosen, as a click on it would.
+  void ChooseRow(const std::string& property) {
+    const auto& rows = Window->Properties().Items();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+      return r.starts_with(property + " = ");
+    });
+    ASSERT_NE(row, rows.end()) << property;
+    Window->Properties().SetItemIndex(static_cast<int>(row - rows.begin()));
+    Window->EditProperty(Window->Properties().ItemIndex());
   }
   std::string Saved() {
     std::ifstream in(File, std::ios::binary);
@@ -183,6 +194,81 @@ TEST_F(DesignerWindow, ClosingWithUnsavedChangesAsksAndDoesWhatThePersonChose) {
   EXPECT_FALSE(Designer.Modified());
   EXPECT_NE(Saved(), original);
   EXPECT_EQ(Saved(), Designer.Description());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignerWindow, TheKeyboardAloneFindsPlacesSelectsEditsAndSaves) {
+  Open(File = Write("nested.form", kNested));
+  // Tab order: the palette first.
+  Headless->PressKey(*Window, VK_TAB);
+  ASSERT_EQ(Window->ActiveControl(), &Window->Palette());
+  // The structure's Host selected, a panel placed into it from the palette.
+  Headless->PressKey(*Window, VK_TAB);
+  ASSERT_EQ(Window->ActiveControl(), &Window->Structure());
+  Headless->PressKey(*Window, VK_DOWN);
+  ASSERT_EQ(Selected(), Names{"Host"});
+  Headless->PressKey(*Window, VK_TAB, {ssShift});
+  const auto& classes = TDesigner::ComponentClasses();
+  const auto panel = std::find(classes.begin(), classes.end(), "TPanel");
+  ASSERT_NE(panel, classes.end());
+  Window->Palette().SetItemIndex(static_cast<int>(panel - classes.begin()) + 1);
+  Headless->PressKey(*Window, VK_RETURN);
+  ASSERT_EQ(Selected(), Names{"Panel1"});
+  EXPECT_EQ(Get("Panel1").Parent(), &Get("Host"));
+  EXPECT_EQ(Get("Panel1").Left(), 8);
+
+  // F11 to the inspector, its Caption row, Enter to the field, a new caption, Enter.
+  Window->UpdateViews();
+  Headless->PressKey(*Window, VK_F11);
+  ASSERT_EQ(Window->ActiveControl(), &Window->Properties());
+  ChooseRow("Caption");
+  Headless->PressKey(*Window, VK_RETURN);
+  ASSERT_EQ(Window->ActiveControl(), &Window->ValueField());
+  Headless->PressKey(*Window, 'A', {ssCtrl});
+  Headless->TypeText(*Window, "Typed it");
+  Headless->PressKey(*Window, VK_RETURN);
+  EXPECT_EQ(dynamic_cast<TPanel&>(Get("Panel1")).Caption(), "Typed it");
+
+  // A refused value: the reader's message in a box and the status line, the field keeping it.
+  Window->UpdateViews();
+  ChooseRow("Left");
+  Window->SetActiveControl(&Window->ValueField());
+  Window->ValueField().SetText("left");
+  Headless->PressKey(*Window, VK_RETURN);
+  ASSERT_EQ(Headless->Boxes.size(), 1u);
+  EXPECT_NE(Headless->Boxes[0].Text.find("Invalid property value"), std::string::npos)
+      << Headless->Boxes[0].Text;
+  EXPECT_EQ(Window->StatusText(), Headless->Boxes[0].Text);
+  EXPECT_EQ(Window->ValueField().Text(), "left");
+  EXPECT_EQ(Get("Panel1").Left(), 8);
+
+  // Ctrl+S wherever the focus is.
+  Headless->PressKey(*Window, 'S', {ssCtrl});
+  EXPECT_FALSE(Designer.Modified());
+  EXPECT_EQ(Saved(), Designer.Description());
+}
+
+TEST_F(DesignerWindow, ItsViewsAreOnTheAccessibilityTreeWithWhatTheyAreFor) {
+  Open(File = Write("nested.form", kNested));
+  const TAccessibleNode tree = AccessibleTree(*Window);
+  std::vector<std::pair<TAccessibleRole, std::string>> views;
+  const auto walk = [&](auto& self, const TAccessibleNode& node) -> void {
+    if (node.Info.Role == arList || node.Info.Role == arText || node.Info.Role == arComboBox)
+      views.emplace_back(node.Info.Role, node.Info.Description);
+    for (const TAccessibleNode& child : node.Children)
+      self(self, child);
+  };
+  walk(walk, tree);
+  const std::vector<std::pair<TAccessibleRole, std::string>> expected{
+      {arList, "The class a click on the form places"},
+      {arList, "The form's components; choosing one selects it"},
+      {arList, "The selected components' properties"},
+      {arText, "Enter writes it into the property, Escape takes it back"},
+      {arComboBox, "Choosing one writes it into the property"}};
+  EXPECT_EQ(views, expected);
 }
 
 }  // namespace
