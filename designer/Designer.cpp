@@ -335,6 +335,9 @@ void TDesigner::SetRunning(bool value) {
     InvalidateOverlay();
     FDrag = dkNone;
     FRunning = TState{Description(), FSelection};
+    std::error_code ignored;
+    FRunFolder = fs::current_path(ignored).string();
+    if (!FFileName.empty()) fs::current_path(fs::path(FFileName).parent_path(), ignored);
     // The form's keys come to it first, so that F9 ends the run wherever the focus is.
     form.SetKeyPreview(true);
     form.SetDesigning(false);
@@ -342,6 +345,8 @@ void TDesigner::SetRunning(bool value) {
   } else {
     const TState before = std::move(*FRunning);
     FRunning.reset();
+    std::error_code ignored;
+    fs::current_path(FRunFolder, ignored);
     form.SetActiveControl(nullptr);
     // The pointer is the designer's again: the control it was over hears of its exit, and the
     // one made in its place does not hear of an entry.

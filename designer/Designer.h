@@ -163,8 +163,10 @@ class TDesigner {
   std::vector<std::string> FSelection;
   bool FSnap = false;
   std::string FPlacing;
-  // The form as it was when the trial run began.
+  // The form as it was when the trial run began, and the working folder of that time: the run
+  // has the form's folder, where the sounds a button plays are named from.
   std::optional<TState> FRunning;
+  std::string FRunFolder;
   std::vector<TState> FUndo, FRedo;
   // FUndo's depth at the last save; none when that state can no longer be reached.
   size_t FSavedDepth = 0;

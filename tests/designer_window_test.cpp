@@ -2,6 +2,7 @@
 // for it, the trial run, and the question before closing with unsaved changes.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -127,6 +128,7 @@ TEST_F(DesignerWindow, ThePalettesLineIsTheClassTheNextClickPlaces) {
 TEST_F(DesignerWindow, F9RunsTheFormAsInTheProgramAndLeavingPutsItBackAsItWas) {
   Open(File = CopyDemoForm());
   const std::string designed = Designer.Description();
+  const std::filesystem::path folder = std::filesystem::current_path();
   ClickOn("BtnAni1");
   const Names selection = Selected();
   auto& checkBox = dynamic_cast<TBtnAni&>(Get("BtnAni4"));
@@ -137,9 +139,12 @@ TEST_F(DesignerWindow, F9RunsTheFormAsInTheProgramAndLeavingPutsItBackAsItWas) {
   EXPECT_FALSE(Form().ComponentState().Contains(csDesigning));
   EXPECT_FALSE(checkBox.ComponentState().Contains(csDesigning));
   EXPECT_NE(Window->StatusText().find("Running"), std::string::npos);
-  // The controls hear the mouse now: a click checks the box instead of selecting it.
+  // The controls hear the mouse now: a click checks the box instead of selecting it, and plays
+  // its sound, named from the form's folder.
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(File).parent_path());
   ClickOn("BtnAni4");
   EXPECT_TRUE(checkBox.Checked());
+  EXPECT_EQ(Headless->Sounds, std::vector<std::string>{"Click.wav"});
   EXPECT_EQ(Selected(), selection);
   // Nor do the designer's keys edit the running form.
   Headless->PressKey(Form(), VK_DELETE);
@@ -150,6 +155,7 @@ TEST_F(DesignerWindow, F9RunsTheFormAsInTheProgramAndLeavingPutsItBackAsItWas) {
   ASSERT_FALSE(Designer.Running());
   EXPECT_TRUE(Form().ComponentState().Contains(csDesigning));
   EXPECT_FALSE(Form().KeyPreview());
+  EXPECT_EQ(std::filesystem::current_path(), folder);
   EXPECT_EQ(Designer.Description(), designed);
   EXPECT_FALSE(dynamic_cast<TBtnAni&>(Get("BtnAni4")).Checked());
   EXPECT_TRUE(Get("BtnAni4").ComponentState().Contains(csDesigning));
