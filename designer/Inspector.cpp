@@ -165,18 +165,20 @@ void TInspector::LoadPicture(const std::string& property, const std::string& fil
 void TInspector::Write(const std::vector<TComponent*>& targets, const std::string& property,
                        const TPropValue& value) {
   TDesignedForm& form = *FDesigner.Form();
+  // A writer may take another target with it (a parent going takes its controls).
+  const std::vector<TComponentRef<>> alive(targets.begin(), targets.end());
   FDesigner.Change([&] {
-    for (TComponent* c : targets)
-      WriteProperty(form, *c, property, value);
+    for (const TComponentRef<>& c : alive)
+      if (c) WriteProperty(form, *c.Get(), property, value);
   });
 }
 
 void TInspector::Rename(const std::vector<TComponent*>& targets, const std::string& name) {
   TDesignedForm& form = *FDesigner.Form();
+  if (!IsIdentifier(name)) throw EReadError("Invalid component name '" + name + "'");
   const bool selected = targets[0] != &form;
   FDesigner.Change([&] {
     for (TComponent* c : targets) {
-      if (!IsIdentifier(name)) throw EReadError("Invalid component name '" + name + "'");
       const TComponent* holder = form.FindComponent(name);
       const bool taken =
           (holder && holder != c) || (c != &form && CompareText(form.Name(), name) == 0);
