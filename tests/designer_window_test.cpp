@@ -208,8 +208,7 @@ namespace {
 
 TEST_F(DesignerWindow, TheKeyboardAloneFindsPlacesSelectsEditsAndSaves) {
   Open(File = Write("nested.form", kNested));
-  // Tab order: the palette first.
-  Headless->PressKey(*Window, VK_TAB);
+  // Shown, the window's focus is on the palette, the first in its Tab order.
   ASSERT_EQ(Window->ActiveControl(), &Window->Palette());
   // The structure's Host selected, a panel placed into it from the palette.
   Headless->PressKey(*Window, VK_TAB);
