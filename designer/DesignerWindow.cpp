@@ -241,6 +241,10 @@ void TDesignerWindow::ApplyValue() {
   if (FEditing.empty()) return;
   const std::string text = FValueChoice->Visible() ? FValueChoice->Text() : FValueField->Text();
   const std::string name = FEditing;
+  // The value as shown is no edit (a picture's row shows its kind and size, not a file name).
+  const auto row = std::find_if(FRows.begin(), FRows.end(),
+                                [&](const TInspectorRow& r) { return r.Name == name; });
+  if (row != FRows.end() && !row->Mixed && row->Value == text) return;
   Reporting([&] { FInspector.Apply(name, text); });
 }
 
