@@ -139,12 +139,13 @@ TEST_F(PlatformDialogs, DefaultButtonEscapeCloseButtonAndLetterKeysPerSet) {
               c.CancelResult);
     EXPECT_EQ(Ask(c.Buttons, [&](TMessageBox& box) { Headless->CloseWindow(box); }),
               c.CancelResult);
-    for (const auto& [key, expected] : {std::pair{'Y', c.YKey}, std::pair{'N', c.NKey}})
+    for (const TAnswer& letter : {TAnswer{mbYes, c.YKey}, TAnswer{mbNo, c.NKey}})
       Ask(c.Buttons, [&](TMessageBox& box) {
+        const uint16_t key = letter.Button == mbYes ? 'Y' : 'N';
         // Wherever the focus is.
         Headless->PressKey(box, VK_TAB);
         Headless->PressKey(box, key);
-        EXPECT_EQ(box.ModalResult(), expected) << key;
+        EXPECT_EQ(box.ModalResult(), letter.Result) << static_cast<char>(key);
       });
   }
   // The one-button boxes of messages and errors answer OK whichever way they are closed.
