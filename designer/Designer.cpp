@@ -87,6 +87,12 @@ void TDesignedForm::KeyDown(uint16_t& key, TShiftState shift) {
   if (FDesigner.Key(key, shift)) key = 0;
 }
 
+bool TDesignedForm::CloseQuery() {
+  // The form's window closes the designer, as its own window does.
+  if (FDesigner.CanClose()) Application->Terminate();
+  return false;
+}
+
 bool TDesignedForm::PreviewMouse(const TMouseInput& input) {
   return FDesigner.Mouse(input);
 }
@@ -285,6 +291,7 @@ void TDesigner::InvalidateOverlay() {
 }
 
 void TDesigner::PaintHandles(TCanvas& canvas) const {
+  if (Running()) return;
   canvas.Brush.Style = bsSolid;
   canvas.Brush.Color = clBlack;
   for (TControl* c : Selection())
@@ -382,6 +389,7 @@ TComponent* TDesigner::Place(const std::string& className, TWinControl& parent, 
 }
 
 bool TDesigner::CanClose() {
+  SetRunning(false);
   if (!FForm || !Modified()) return true;
   const std::string name =
       FFileName.empty() ? FForm->Name() : fs::path(FFileName).filename().string();
@@ -402,6 +410,9 @@ void TDesigner::SetRunning(bool value) {
     InvalidateOverlay();
     FDrag = dkNone;
     FRunning = TState{Description(), FSelection};
+    std::error_code ignored;
+    FRunFolder = fs::current_path(ignored).string();
+    if (!FFileName.empty()) fs::current_path(fs::path(FFileName).parent_path(), ignored);
     // The form's keys come to it first, so that F9 ends the run wherever the focus is.
     form.SetKeyPreview(true);
     form.SetDesigning(false);
@@ -409,8 +420,15 @@ void TDesigner::SetRunning(bool value) {
   } else {
     const TState before = std::move(*FRunning);
     FRunning.reset();
+    std::error_code ignored;
+    fs::current_path(FRunFolder, ignored);
     form.SetActiveControl(nullptr);
+    // The pointer is the designer's again: the control it was over hears of its exit, and the
+    // one made in its place does not hear of an entry.
+    Application->RouteMouse(form, TMouseInput{maLeave, mbLeft, {}, {}});
     form.SetDesigning(true);
+    // The description gives KeyPreview back only where it was stored.
+    form.SetKeyPreview(false);
     Restore(before);
   }
   Changed();
@@ -555,6 +573,11 @@ void TDesigner::Paste() {
 }
 
 bool TDesigner::Key(uint16_t key, TShiftState shift) {
+  if (key == VK_F9 && shift == TShiftState{}) {
+    SetRunning(!Running());
+    return true;
+  }
+  if (Running()) return false;
   const TShiftState ctrl{ssCtrl};
   if (shift == ctrl) {
     switch (key) {
@@ -615,7 +638,7 @@ bool TDesigner::Key(uint16_t key, TShiftState shift) {
 }
 
 bool TDesigner::Mouse(const TMouseInput& input) {
-  if (!FForm) return false;
+  if (!FForm || Running()) return false;
   const TPoint p = input.Pos;
   switch (input.Action) {
     case maLeave:

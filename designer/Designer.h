@@ -23,6 +23,8 @@ class TDesignedForm : public bc::TForm {
   const char* ClassName() const override { return FClassName.c_str(); }
   // The designer's keys; the form's own handlers do not run in a designer.
   void KeyDown(uint16_t& key, bc::TShiftState shift) override;
+  // Closing the form's window closes the designer, asking first about unsaved changes.
+  bool CloseQuery() override;
 
  protected:
   // The mouse is the designer's: the designed controls never hear of it.
@@ -176,8 +178,10 @@ class TDesigner {
   std::vector<std::string> FSelection;
   bool FSnap = false;
   std::string FPlacing;
-  // The form as it was when the trial run began.
+  // The form as it was when the trial run began, and the working folder of that time: the run
+  // has the form's folder, where the sounds a button plays are named from.
   std::optional<TState> FRunning;
+  std::string FRunFolder;
   std::vector<TState> FUndo, FRedo;
   // FUndo's depth at the last save; none when that state can no longer be reached.
   size_t FSavedDepth = 0;

@@ -31,19 +31,26 @@ class TInspector {
 
   // The components shown: the selected ones, or the form when none is selected.
   std::vector<bc::TComponent*> Targets() const;
-  // The properties the targets share (by name and kind), in the first target's table order.
+  // The properties the targets share (by name and kind), in the first target's table order;
+  // Name only for a single target, since no two components may share one.
   std::vector<TInspectorRow> Rows() const;
   // Writes text into the property of every target, as one change that can be undone, through
   // the property's writer: the text is a number or a name for ordinals (a colour's name or
   // number, True or False), the string itself for strings, "[a, b]" or "a, b" for sets, a
-  // handler's name (empty for none) for events, a file name for a picture (LoadPicture). What
-  // the writer refuses is refused with the reader's EReadError (or the loader's error for a
-  // picture file), and every target keeps its old value.
+  // handler's name (empty for none) for events, a file name for a picture (LoadPicture; empty or
+  // "(none)" empties it), an identifier no other component has for Name (the renamed ones stay
+  // selected). What the writer refuses is refused with the reader's EReadError (or the loader's
+  // error for a picture file), and every target keeps its old value.
   void Apply(const std::string& property, const std::string& text);
   // Reads a picture file (any format the library reads; relative names from the form's folder)
   // into the picture property of every target, stored as its Picture.Data; one change.
   void LoadPicture(const std::string& property, const std::string& fileName);
 
  private:
+  // Writes value into every target through the reader's writer, as one change.
+  void Write(const std::vector<bc::TComponent*>& targets, const std::string& property,
+             const bc::TPropValue& value);
+  void Rename(const std::vector<bc::TComponent*>& targets, const std::string& name);
+
   TDesigner& FDesigner;
 };

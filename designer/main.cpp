@@ -10,6 +10,7 @@
 #include <BitmapControls/HeadlessBackend.h>
 #include <BitmapControls/SdlBackend.h>
 #include "Designer.h"
+#include "DesignerWindow.h"
 
 using namespace bc;
 
@@ -32,6 +33,10 @@ constexpr const char* kUsage =
     "  Ctrl+V             pastes it into the selected panel (else the form), names made unique\n"
     "  Ctrl+Z, Ctrl+Y     undo, redo\n"
     "  Ctrl+S             saves the form into FILE\n"
+    "  F9                 runs the form as in the program; F9 again designs it as it was\n"
+    "The designer's window beside the form: the palette (choose a class, then click or drag on\n"
+    "the form to place it), the structure (choose a line to select it), the inspector (F11; Enter\n"
+    "edits the chosen property) and the status line.\n"
     "  --headless         reads FILE as the designer does, without a window, and ends\n";
 
 int Usage(FILE* to, int status) {
@@ -74,7 +79,10 @@ int main(int argc, char** argv) {
         designer.New(file);
       else
         designer.Open(file);
-      Application->SetMainForm(designer.Form());
+      TDesignerWindow window(designer);
+      window.PlaceBeside(*designer.Form());
+      Application->SetMainForm(&window);
+      window.Show();
       if (headless)
         Application->ProcessMessages();
       else

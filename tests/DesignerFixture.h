@@ -2,6 +2,7 @@
 // The designer on the headless backend, with a form description of the test's open: the designed
 // controls by name, and the clicks a person makes on them.
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,14 @@ class DesignerTest : public HeadlessTest {
     const std::string path = TempPath(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
+  }
+  // The demonstration's description, copied into the test's folder with the sounds it names.
+  std::string CopyDemoForm() {
+    namespace fs = std::filesystem;
+    fs::copy_file(DEMO_FORM_FILE, TempPath("Unit1.form"));
+    for (const char* sound : {"Click.wav", "MscSub00.wav", "MscSub01.wav", "MscSub02.wav"})
+      fs::copy_file(fs::path(DEMO_ASSETS_DIR) / sound, TempPath(sound));
+    return TempPath("Unit1.form");
   }
   TDesignedForm& Form() { return *Designer.Form(); }
   TControl* Find(const char* name, TDesigner* designer = nullptr) {

@@ -19,6 +19,7 @@ class TMouseLog : public TGraphicControl {
   }
   void WndProc(TMessage& m) override {
     if (m.Msg == CM_MOUSEENTER) FLog.push_back("enter");
+    if (m.Msg == CM_MOUSELEAVE) FLog.push_back("leave");
     TGraphicControl::WndProc(m);
   }
 
@@ -91,6 +92,12 @@ TEST_F(PlatformFormHooks, MouseTakenByTheFormNeverReachesItsControls) {
   Settle();
   EXPECT_EQ(Log, (Lines{"move 11,10", "enter", "move 11,10", "down 11,10", "click"}))
       << "input not taken goes on as before";
+  Log.clear();
+  Hooked->Taking = true;
+  Headless->MouseMove(*Hooked, 22, 20);
+  Settle();
+  EXPECT_EQ(Log, (Lines{"form " + std::to_string(maMove) + " 22,20", "leave"}))
+      << "the control under a pointer taken again hears of its exit";
 }
 
 TEST_F(PlatformFormHooks, InputIsInLogicalPixelsAtAnyScale) {

@@ -281,7 +281,7 @@ class TSteppedBackend : public THeadlessBackend {
   }
   void ModalStarted(TCustomForm& form) override {
     if (auto* box = dynamic_cast<TMessageBox*>(&form))
-      Boxes.push_back({box->Caption(), box->Text(), box->Kind()});
+      Boxes.push_back({box->Caption(), box->Text(), box->Kind(), box->Buttons()});
   }
   uint64_t Time = 5000;
 };

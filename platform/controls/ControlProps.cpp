@@ -142,6 +142,7 @@ std::vector<TPropInfo> Font(std::function<TFont&(TComponent&)> font,
   TPropInfo style;
   style.Name = "Font.Style";
   style.Kind = TPropKind::Set;
+  style.Idents = &styles;
   style.Get = [font](TComponent& c) -> TPropValue {
     TSetValue set;
     for (const auto& [n, v] : styles.Entries)

@@ -86,7 +86,11 @@ constexpr uint16_t VK_RIGHT = 39;
 constexpr uint16_t VK_DOWN = 40;
 constexpr uint16_t VK_INSERT = 45;
 constexpr uint16_t VK_DELETE = 46;
+constexpr uint16_t VK_F1 = 112;
 constexpr uint16_t VK_F4 = 115;
+constexpr uint16_t VK_F9 = 120;
+constexpr uint16_t VK_F11 = 122;
+constexpr uint16_t VK_F12 = 123;
 
 using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
 using TKeyPressEvent = TEvent<TObject*, char&>;

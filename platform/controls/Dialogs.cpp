@@ -10,8 +10,12 @@ constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+// Wider boxes cut their text off rather than run off a small screen.
+constexpr int kMaxClientWidth = 800;
+constexpr TMsgDlgBtn kButtonOrder[] = {mbYes, mbNo, mbOK, mbCancel};
 
-const char* CaptionOf(TMsgDlgType kind) {
+const char* KindCaption(TMsgDlgType kind) {
   switch (kind) {
     case mtWarning:
       return "Warning";
@@ -46,22 +50,197 @@ void Draw3DFrame(TCanvas& c, const TRect& r, bool sunken) {
   c.Line(r.Right - 1, r.Bottom - 1, r.Left - 1, r.Bottom - 1);
 }
 
+int RowWidth(int buttons) {
+  return buttons * kButtonWidth + std::max(buttons - 1, 0) * kButtonGap;
+}
+
 }  // namespace
 
-TMessageBox::TMessageBox(const std::string& text, const std::string& caption, TMsgDlgType kind)
-    : TCustomForm(nullptr), FText(text), FKind(kind) {
+int ModalResultOf(TMsgDlgBtn button) {
+  switch (button) {
+    case mbYes:
+      return mrYes;
+    case mbNo:
+      return mrNo;
+    case mbCancel:
+      return mrCancel;
+    default:
+      return mrOk;
+  }
+}
+
+// ---- TDialogButton ----
+
+TDialogButton::TDialogButton(TComponent* AOwner, TMsgDlgBtn kind)
+    : TWinControl(AOwner), FKind(kind) {
+  SetControlStyle({csCaptureMouse, csClickEvents, csOpaque});
+  SetBounds(0, 0, kButtonWidth, kButtonHeight);
+}
+
+const char* TDialogButton::Caption() const {
+  switch (FKind) {
+    case mbYes:
+      return "Yes";
+    case mbNo:
+      return "No";
+    case mbCancel:
+      return "Cancel";
+    default:
+      return "OK";
+  }
+}
+
+void TDialogButton::PaintWindow(TCanvas& canvas) {
+  TWinControl::PaintWindow(canvas);
+  Draw3DFrame(canvas, ClientRect(), FDown);
+  if (Parent()) canvas.Font = Parent()->FontForChildren();
+  canvas.Font.Color = clWindowText;
+  canvas.Brush.Style = bsClear;
+  const std::string caption = Caption();
+  canvas.TextOut((Width() - canvas.TextWidth(caption)) / 2 + FDown,
+                 (Height() - canvas.TextHeight(caption)) / 2 + FDown, caption);
+}
+
+void TDialogButton::SetDown(bool value) {
+  if (value == FDown) return;
+  FDown = value;
+  Invalidate();
+  Announce(*this, acStates);
+}
+
+void TDialogButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentRef self(this);
+  TWinControl::MouseDown(button, shift, x, y);
+  if (!self || button != mbLeft) return;
+  FHeld = true;
+  SetDown(true);
+}
+
+void TDialogButton::MouseMove(TShiftState shift, int x, int y) {
+  const TComponentRef self(this);
+  TWinControl::MouseMove(shift, x, y);
+  // Held, the button looks pressed only while the pointer is on it, where a release chooses it.
+  if (self && FHeld) SetDown(ClientRect().Contains(TPoint{x, y}));
+}
+
+void TDialogButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  const TComponentRef self(this);
+  TWinControl::MouseUp(button, shift, x, y);
+  if (!self || button != mbLeft) return;
+  FHeld = false;
+  SetDown(false);
+}
+
+void TDialogButton::CancelPress() {
+  FHeld = false;
+  SetDown(false);
+}
+
+void TDialogButton::Click() {
+  // OnClick may destroy the button or its form.
+  const TComponentRef self(this);
+  TWinControl::Click();
+  if (!self) return;
+  if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(ModalResultOf(FKind));
+}
+
+void TDialogButton::KeyDown(uint16_t& key, TShiftState shift) {
+  if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return;
+  switch (key) {
+    case VK_RETURN:
+    case VK_SPACE:
+      key = 0;
+      Click();
+      return;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const bool forward = key == VK_RIGHT;
+      key = 0;
+      if (TCustomForm* form = GetParentForm(this)) form->SelectNext(forward);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TDialogButton::DescribeAccessible(TAccessible& info) const {
+  TWinControl::DescribeAccessible(info);
+  info.Role = arPushButton;
+  info.Name = Caption();
+  info.Clickable = true;
+  if (FDown) info.States.Include(asPressed);
+}
+
+bool TDialogButton::AccessibleClick() {
+  if (!Reachable()) return false;
+  Click();
+  return true;
+}
+
+// ---- TMessageBox ----
+
+TMessageBox::TMessageBox(const std::string& text, const std::string& caption, TMsgDlgType kind,
+                         TMsgDlgButtons buttons)
+    : TCustomForm(nullptr),
+      FText(text),
+      FKind(kind),
+      FButtons(buttons.Empty() ? TMsgDlgButtons{mbOK} : buttons) {
   SetCaption(caption);
+  // Escape, Y and N answer the box wherever the focus is among its buttons.
+  SetKeyPreview(true);
+  int count = 0;
+  for (TMsgDlgBtn b : kButtonOrder)
+    if (FButtons.Contains(b)) {
+      (new TDialogButton(this, b))->SetParent(this);
+      ++count;
+    }
+  // A box is answered from the keyboard as often as with the mouse: the default button shows
+  // its focus from the start.
+  ShowFocusRect();
   TCanvas measure;
   measure.Font = Font;
   const int textWidth = measure.TextWidth(FText);
-  const int width = std::max(kMargin * 3 + kIconSize + textWidth, kButtonWidth + 2 * kMargin);
+  const int width = std::max(kMargin * 3 + kIconSize + textWidth, RowWidth(count) + 2 * kMargin);
   const int height = kMargin * 3 + kIconSize + kButtonHeight;
-  SetClientSize(std::min(width, 800), height);
+  SetClientSize(std::min(width, kMaxClientWidth), height);
+  PlaceButtons();
+}
+
+TDialogButton* TMessageBox::Button(TMsgDlgBtn kind) const {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TDialogButton*>(Controls(i)); b && b->Kind() == kind) return b;
+  return nullptr;
 }
 
 TRect TMessageBox::OkButtonRect() const {
-  return Bounds((ClientWidth() - kButtonWidth) / 2, ClientHeight() - kMargin - kButtonHeight,
-                kButtonWidth, kButtonHeight);
+  const TDialogButton* ok = Button(mbOK);
+  return ok ? ok->BoundsRect() : TRect{};
+}
+
+TMsgDlgBtn TMessageBox::CancelButton() const {
+  return FButtons.Contains(mbCancel) ? mbCancel : FButtons.Contains(mbNo) ? mbNo : mbOK;
+}
+
+void TMessageBox::PlaceButtons() {
+  int count = 0;
+  for (int i = 0; i < ControlCount(); ++i)
+    count += dynamic_cast<TDialogButton*>(Controls(i)) != nullptr;
+  int x = (ClientWidth() - RowWidth(count)) / 2;
+  const int y = ClientHeight() - kMargin - kButtonHeight;
+  // The buttons' OnResize may destroy any of them, or the box.
+  const TComponentRef self(this);
+  for (int i = 0; self && i < ControlCount(); ++i)
+    if (auto* b = dynamic_cast<TDialogButton*>(Controls(i))) {
+      b->SetBounds(x, y, kButtonWidth, kButtonHeight);
+      x += kButtonWidth + kButtonGap;
+    }
+}
+
+void TMessageBox::Resize() {
+  const TComponentRef self(this);
+  PlaceButtons();
+  if (self) TCustomForm::Resize();
 }
 
 void TMessageBox::PaintWindow(TCanvas& canvas) {
@@ -81,37 +260,44 @@ void TMessageBox::PaintWindow(TCanvas& canvas) {
   canvas.Brush.Style = bsClear;
   const int textTop = kMargin + (kIconSize - canvas.TextHeight(FText)) / 2;
   canvas.TextOut(kMargin * 2 + kIconSize, textTop, FText);
-
-  const TRect b = OkButtonRect();
-  canvas.Brush.Style = bsSolid;
-  canvas.Brush.Color = clBtnFace;
-  canvas.FillRect(b);
-  Draw3DFrame(canvas, b, FOkDown);
-  canvas.Brush.Style = bsClear;
-  const std::string ok = "OK";
-  canvas.TextOut(b.Left + (b.Width() - canvas.TextWidth(ok)) / 2 + FOkDown,
-                 b.Top + (b.Height() - canvas.TextHeight(ok)) / 2 + FOkDown, ok);
 }
 
-void TMessageBox::MouseDown(TMouseButton button, TShiftState, int x, int y) {
-  if (button != mbLeft || !OkButtonRect().Contains(TPoint{x, y})) return;
-  FOkDown = true;
-  InvalidateRect(OkButtonRect());
+void TMessageBox::KeyDown(uint16_t& key, TShiftState shift) {
+  // OnKeyDown may use the key or destroy the box.
+  const TComponentRef self(this);
+  TCustomForm::KeyDown(key, shift);
+  if (!self || shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return;
+  TMsgDlgBtn chosen;
+  if (key == VK_ESCAPE)
+    chosen = CancelButton();
+  else if (key == 'Y' && FButtons.Contains(mbYes))
+    chosen = mbYes;
+  else if (key == 'N' && FButtons.Contains(mbNo))
+    chosen = mbNo;
+  else
+    return;
+  key = 0;
+  if (TDialogButton* b = Button(chosen))
+    b->Click();
+  else
+    SetModalResult(ModalResultOf(chosen));
 }
 
-void TMessageBox::MouseUp(TMouseButton button, TShiftState, int x, int y) {
-  if (button != mbLeft || !FOkDown) return;
-  FOkDown = false;
-  InvalidateRect(OkButtonRect());
-  if (OkButtonRect().Contains(TPoint{x, y})) SetModalResult(mrOk);
+bool TMessageBox::CloseQuery() {
+  const TComponentRef self(this);
+  if (!TCustomForm::CloseQuery() || !self) return false;
+  if (ModalResult() == mrNone) SetModalResult(ModalResultOf(CancelButton()));
+  return true;
 }
 
-void TMessageBox::KeyDown(uint16_t& key, TShiftState) {
-  if (key == VK_RETURN || key == VK_SPACE || key == VK_ESCAPE) SetModalResult(mrOk);
+void TMessageBox::DescribeAccessible(TAccessible& info) const {
+  TCustomForm::DescribeAccessible(info);
+  // The caption names the box; what it asks is read as its description.
+  info.Description = FText;
 }
 
-int ShowMessageBox(const std::string& msg, const std::string& caption, TMsgDlgType kind) {
-  auto box = std::make_unique<TMessageBox>(msg, caption, kind);
+namespace {
+int ShowBox(std::unique_ptr<TMessageBox> box) {
   // Over the form the user is working with.
   for (const TCustomForm* f : TCustomForm::AllForms())
     if (f->Active() && f->Visible())
@@ -119,9 +305,14 @@ int ShowMessageBox(const std::string& msg, const std::string& caption, TMsgDlgTy
                      f->Top() + (f->Height() - box->Height()) / 2, box->Width(), box->Height());
   return box->ShowModal();
 }
+}  // namespace
 
-int MessageDlg(const std::string& msg, TMsgDlgType kind, TMsgDlgButtons) {
-  return ShowMessageBox(msg, CaptionOf(kind), kind);
+int ShowMessageBox(const std::string& msg, const std::string& caption, TMsgDlgType kind) {
+  return ShowBox(std::make_unique<TMessageBox>(msg, caption, kind));
+}
+
+int MessageDlg(const std::string& msg, TMsgDlgType kind, TMsgDlgButtons buttons) {
+  return ShowBox(std::make_unique<TMessageBox>(msg, KindCaption(kind), kind, buttons));
 }
 
 }  // namespace bc

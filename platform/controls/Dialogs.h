@@ -1,6 +1,6 @@
 #pragma once
 // The modal message box: a small form of our own with a nested message loop, so timers keep
-// ticking while it is shown.
+// ticking while it is shown, and a row of buttons that answer it.
 
 #include <string>
 
@@ -12,29 +12,82 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel };
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 
-class TMessageBox : public TCustomForm {
- public:
-  TMessageBox(const std::string& text, const std::string& caption, TMsgDlgType kind);
-  const char* ClassName() const override { return "TMessageBox"; }
+// What choosing a button answers: mrYes, mrNo, mrOk or mrCancel.
+int ModalResultOf(TMsgDlgBtn button);
 
-  const std::string& Text() const { return FText; }
-  TMsgDlgType Kind() const { return FKind; }
-  TRect OkButtonRect() const;
+// A push button of a dialog. Chosen by a click, by Enter or Space while it has the focus or by
+// assistive technology's click, it raises OnClick and gives its form its modal result, which
+// ends the form's modal loop. Left and Right move the focus to the button before or after it.
+class TDialogButton : public TWinControl {
+ public:
+  TDialogButton(TComponent* AOwner, TMsgDlgBtn kind);
+  const char* ClassName() const override { return "TDialogButton"; }
+
+  TMsgDlgBtn Kind() const { return FKind; }
+  // "Yes", "No", "OK" or "Cancel".
+  const char* Caption() const;
+  // Shows pressed: held down by the mouse with the pointer on it.
+  bool Down() const { return FDown; }
 
   void PaintWindow(TCanvas& canvas) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CancelPress() override;
+  void Click() override;
+  bool WantsFocus() const override { return true; }
   void KeyDown(uint16_t& key, TShiftState shift) override;
+  void DescribeAccessible(TAccessible& info) const override;
+  bool AccessibleClick() override;
 
  private:
-  std::string FText;
-  TMsgDlgType FKind;
-  bool FOkDown = false;
+  void SetDown(bool value);
+  TMsgDlgBtn FKind;
+  bool FHeld = false;
+  bool FDown = false;
 };
 
-// Shows the box with the caption of its kind ("Error" for mtError) and waits until it is closed.
+class TMessageBox : public TCustomForm {
+ public:
+  // One button for each of buttons, in the order Yes, No, OK, Cancel; none given shows OK. The
+  // first is the default: it has the focus when the box is shown.
+  TMessageBox(const std::string& text, const std::string& caption, TMsgDlgType kind,
+              TMsgDlgButtons buttons = {});
+  const char* ClassName() const override { return "TMessageBox"; }
+  void DescribeAccessible(TAccessible& info) const override;
+
+  const std::string& Text() const { return FText; }
+  TMsgDlgType Kind() const { return FKind; }
+  TMsgDlgButtons Buttons() const { return FButtons; }
+  // The box's button of that kind; null when it has none.
+  TDialogButton* Button(TMsgDlgBtn kind) const;
+  // The OK button's bounds; empty when the box has none.
+  TRect OkButtonRect() const;
+  // What Escape and the window's close button stand for: Cancel where the box has it, else No,
+  // else OK.
+  TMsgDlgBtn CancelButton() const;
+
+  void PaintWindow(TCanvas& canvas) override;
+  // Escape, and Y and N where the box has Yes and No, choose their button wherever the focus is.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  // A box closed by its window answers as its CancelButton.
+  bool CloseQuery() override;
+
+ protected:
+  void Resize() override;
+
+ private:
+  // The buttons in a row, centred at the bottom.
+  void PlaceButtons();
+  std::string FText;
+  TMsgDlgType FKind;
+  TMsgDlgButtons FButtons;
+};
+
+// Shows the box with the caption of its kind ("Error" for mtError) and the buttons asked for, and
+// waits until it is answered: the modal result of the button chosen.
 int MessageDlg(const std::string& msg, TMsgDlgType kind, TMsgDlgButtons buttons);
-// The same with a caption of the caller's.
+// The same with a caption of the caller's and an OK button.
 int ShowMessageBox(const std::string& msg, const std::string& caption, TMsgDlgType kind);
 
 }  // namespace bc

@@ -365,7 +365,14 @@ void TCustomForm::MouseInput(const TMouseInput& input) {
   TMouseInput logical = input;
   if (!FScale.Unit()) logical.Pos = FScale.ToLogical(input.Pos);
   const TComponentRef self(this);
-  if (PreviewMouse(logical) || !self) return;
+  if (PreviewMouse(logical)) {
+    // A pointer the form keeps to itself is over none of its controls: the one it was over
+    // (before a designer's trial run ended, say) hears of its exit and shows no hint.
+    if (!self) return;
+    logical.Action = maLeave;
+  } else if (!self) {
+    return;
+  }
   ControlHost().RouteMouse(*this, logical);
 }
 

@@ -43,7 +43,8 @@ struct TSetValue {
 using TPropValue = std::variant<int64_t, bool, std::string, TIdent, TBinary, TSetValue>;
 
 // Names for the values of an ordinal property: every value for an enumeration, the well-known
-// ones for colours, cursors and charsets (other values are written as numbers).
+// ones for colours, cursors and charsets (other values are written as numbers); for a set, the
+// names of its members.
 struct TIdentMap {
   std::vector<std::pair<std::string, int64_t>> Entries;
   const std::string* NameOf(int64_t value) const;
@@ -55,6 +56,7 @@ struct TPropInfo {
   TPropKind Kind = TPropKind::Integer;
   // Ordinal properties only; without one an ordinal value is always stored.
   std::optional<int64_t> Default;
+  // Ordinal and set properties.
   const TIdentMap* Idents = nullptr;
   // Ordinal properties only: the lowest and highest number a form value may give. The writer
   // checks through a copy of the entry, so this is set before the writer is made.

@@ -13,11 +13,13 @@ void THeadlessBackend::Present(TCustomForm&, const std::vector<TRect>& rects) {
 }
 
 void THeadlessBackend::ModalStarted(TCustomForm& form) {
-  if (auto* box = dynamic_cast<TMessageBox*>(&form))
-    Boxes.push_back({box->Caption(), box->Text(), box->Kind()});
+  auto* box = dynamic_cast<TMessageBox*>(&form);
+  if (box) Boxes.push_back({box->Caption(), box->Text(), box->Kind(), box->Buttons()});
   const TComponentRef alive(&form);
   if (OnModal) OnModal(form);
-  if (alive && form.ModalResult() == mrNone) form.SetModalResult(mrOk);
+  // Left unanswered, a box is closed as its window's close button would close it.
+  if (alive && form.ModalResult() == mrNone)
+    form.SetModalResult(box ? ModalResultOf(box->CancelButton()) : mrOk);
 }
 
 void THeadlessBackend::ShowHintWindow(const THintWindow& hint) {

@@ -34,6 +34,7 @@ struct TRecordedBox {
   std::string Caption;
   std::string Text;
   TMsgDlgType Kind;
+  TMsgDlgButtons Buttons;
 };
 
 class THeadlessBackend : public TBackend {
@@ -89,7 +90,8 @@ class THeadlessBackend : public TBackend {
   void CloseWindow(TCustomForm& form);
 
   std::vector<TRecordedBox> Boxes;
-  // Runs while a modal form is open, before it is closed; the loop goes on meanwhile.
+  // Runs while a modal form is open, before it is closed; the loop goes on meanwhile. A form it
+  // leaves unanswered gets mrOk, a message box the answer of its window's close button.
   std::function<void(TCustomForm&)> OnModal;
   std::vector<std::string> Sounds;
   // Every rectangle presented, in order.

@@ -62,10 +62,11 @@ std::optional<TMouseButton> ButtonOf(uint8_t button) {
 }
 
 // The virtual key of an SDL key: letters as their capitals, digits as themselves, the named keys
-// the controls use; other keys arrive only as typed text.
+// the controls use, F1 to F12; other keys arrive only as typed text.
 std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint16_t>('A' + (sym - SDLK_a));
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint16_t>(sym);
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<uint16_t>(VK_F1 + (sym - SDLK_F1));
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -96,8 +97,6 @@ std::optional<uint16_t> KeyOf(SDL_Keycode sym) {
       return VK_PRIOR;
     case SDLK_PAGEDOWN:
       return VK_NEXT;
-    case SDLK_F4:
-      return VK_F4;
     case SDLK_INSERT:
       return VK_INSERT;
     default:
@@ -707,6 +706,10 @@ bool InstallSdlBackend(std::string& error) {
   // must not.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL captures the mouse for the window with the keyboard focus, not the one pressed, so with
+  // two windows the release of a drag would go to the other one. The window system's own grab
+  // of a pressed window keeps the motion and the release with it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // Unless the user names SDL's drivers, only those of a desktop display are tried: SDL would
   // fall back to its offscreen driver and report a display where there is none, and a Wayland
   // attempt without a runtime directory writes an error of its own to stderr.
