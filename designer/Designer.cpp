@@ -48,7 +48,7 @@ const std::vector<TClassEntry>& ClassTable() {
   return table;
 }
 
-// The class's name without its T, with the first number that makes a name taken does not hold.
+// The class's name without its T, with the first number that gives a name not taken.
 std::string FreeName(const std::string& className,
                      const std::function<bool(const std::string&)>& taken) {
   const std::string base =

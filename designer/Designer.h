@@ -103,10 +103,10 @@ class TDesigner {
   void Cut();
   // Reads the clipboard's objects, as one change, into the selected control that holds controls
   // (a panel; a selected control's parent otherwise; with none, several or a component that is
-  // not a control selected, the form) and selects them. A
-  // name that is taken becomes the class's (its T left off) with the first free number; objects
-  // that come from the same parent lie 8, 8 beside their originals. Text that does not read is
-  // refused with the reader's exception (the keys: in an error box) and the form as it was.
+  // not a control selected, the form) and selects them. A name that is taken becomes the
+  // class's (its T left off) with the first free number; objects that come from the same parent
+  // lie 8, 8 beside their originals. Text that does not read is refused with the reader's
+  // exception (the keys: in an error box) and the form as it was.
   void Paste();
   // Drags snap to a grid of GridSize pixels while SnapToGrid.
   static constexpr int GridSize = 8;

@@ -419,6 +419,11 @@ TEST_F(DesignerPalette, TheGeneralControlsAreInTheTableAndWrittenAndReadBack) {
   EXPECT_EQ(combo2.ItemIndex(), 1);
   EXPECT_EQ(combo2.Color(), clYellow);
   EXPECT_EQ(combo2.BoundsRect(), DefaultBounds("TComboBox"));
+  // An edit holds no controls: what is pasted with it selected goes beside it, into its panel.
+  again.Select({&Get("Edit1", &again)});
+  again.Copy();
+  again.Paste();
+  EXPECT_EQ(Get("Edit2", &again).Parent()->Name(), "Host");
   // Only the form's own components are written: the combo box's list is its own.
   EXPECT_EQ(written.find("TComboList"), std::string::npos);
   EXPECT_EQ(written.find("TComboDropDown"), std::string::npos);
