@@ -528,16 +528,20 @@ void TDesigner::Cut() {
   DeleteSelection();
 }
 
+TWinControl& TDesigner::TargetParent() const {
+  if (const std::vector<TComponent*> selected = SelectedComponents(); selected.size() == 1)
+    if (auto* control = dynamic_cast<TControl*>(selected[0]))
+      return HoldsControls(*control) ? *control->AsWinControl() : *control->Parent();
+  return *FForm;
+}
+
 void TDesigner::Paste() {
   if (!FForm) return;
   const std::string text = ClipboardText();
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
   std::vector<TFormNode> objects = ParseFormObjects(text);
   TDesignedForm& form = *FForm;
-  TWinControl* parent = &form;
-  if (const std::vector<TComponent*> selected = SelectedComponents(); selected.size() == 1)
-    if (auto* control = dynamic_cast<TControl*>(selected[0]))
-      parent = HoldsControls(*control) ? control->AsWinControl() : control->Parent();
+  TWinControl* parent = &TargetParent();
   std::vector<std::string> given;
   const auto taken = [&](const std::string& name) {
     return CompareText(name, form.Name()) == 0 || form.FindComponent(name) ||
@@ -741,12 +745,7 @@ void TDesigner::PlaceDragged() {
     r.Right = std::max(r.Right, r.Left + least);
     r.Bottom = std::max(r.Bottom, r.Top + least);
   }
-  // The mouse's errors do not reach the application's report: shown here, as Ctrl+S's are.
-  try {
-    Place(className, *parent, r);
-  } catch (const Exception& e) {
-    MessageDlg(e.Message(), mtError, {mbOK});
-  }
+  Place(className, *parent, r);
 }
 
 void TDesigner::Drag(TPoint p) {

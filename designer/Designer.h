@@ -99,6 +99,10 @@ class TDesigner {
   void DeleteSelection();
   // The selection with what it holds, as the description's objects, on the desktop's clipboard.
   void Copy();
+  // Where a paste or a placement from the keyboard goes: the selected control when it holds
+  // controls (a panel), else its parent; the form when none or several are selected. Only while
+  // there is a form.
+  bc::TWinControl& TargetParent() const;
   // Copy, then DeleteSelection.
   void Cut();
   // Reads the clipboard's objects, as one change, into the selected control that holds controls

@@ -23,15 +23,6 @@ constexpr int kKeyboardPlace = 8;
 // The structure's indent per level, in spaces.
 constexpr int kIndent = 2;
 
-// The size a component of className has when it is made: what a click on the form gives it.
-TPoint DefaultSize(const std::string& className) {
-  const TComponentFactory make = FindClass(className);
-  if (!make) return {};
-  const std::unique_ptr<TComponent> made(make(nullptr));
-  const auto* control = dynamic_cast<const TControl*>(made.get());
-  return control ? TPoint{control->Width(), control->Height()} : TPoint{};
-}
-
 // The value of a row as the value field offers it: a choice from a list where the value can be
 // nothing else, typed text otherwise (colours take numbers too, sets several names).
 bool OffersChoice(const TInspectorRow& row) {
@@ -283,18 +274,11 @@ void TDesignerWindow::UpdateStatus() {
 
 void TDesignerWindow::PlaceFromPalette() {
   const int i = FPalette->ItemIndex();
-  TDesignedForm* form = FDesigner.Form();
-  if (i <= 0 || !form) return;
+  if (i <= 0 || !FDesigner.Form()) return;
   const std::string className = FPalette->Items()[static_cast<size_t>(i)];
-  // Inside the selected windowed control, else the selected control's parent, else the form.
-  TWinControl* parent = form;
-  if (const std::vector<TControl*> selected = FDesigner.Selection(); selected.size() == 1) {
-    auto* windowed = dynamic_cast<TWinControl*>(selected[0]);
-    parent = windowed ? windowed : selected[0]->Parent();
-  }
-  const TPoint size = DefaultSize(className);
+  TWinControl& parent = FDesigner.TargetParent();
   Reporting([&] {
-    FDesigner.Place(className, *parent, Bounds(kKeyboardPlace, kKeyboardPlace, size.X, size.Y));
+    FDesigner.Place(className, parent, Bounds(kKeyboardPlace, kKeyboardPlace, 0, 0));
     FDesigner.SetPlacing({});
   });
 }

@@ -32,11 +32,13 @@ class THookForm : public TForm {
  public:
   THookForm(std::vector<std::string>& log) : TForm(Application), FLog(log) {}
   bool Taking = false;
+  bool Throwing = false;
   TPoint Mark{-100, -100};
   std::vector<TRect> Areas;
 
  protected:
   bool PreviewMouse(const TMouseInput& input) override {
+    if (Throwing) throw EInvalidOperation("refused");
     if (Taking)
       FLog.push_back("form " + std::to_string(input.Action) + " " + std::to_string(input.Pos.X) +
                      "," + std::to_string(input.Pos.Y));
@@ -98,6 +100,19 @@ TEST_F(PlatformFormHooks, MouseTakenByTheFormNeverReachesItsControls) {
   Settle();
   EXPECT_EQ(Log, (Lines{"form " + std::to_string(maMove) + " 22,20", "leave"}))
       << "the control under a pointer taken again hears of its exit";
+}
+
+TEST_F(PlatformFormHooks, AnErrorWhileTakingTheMouseIsReportedAndTheInputGoesNoFurther) {
+  std::vector<std::string> reported;
+  Application->OnException = [&](TObject* sender, const Exception& e) {
+    reported.push_back(e.Message() + (sender == Hooked ? " by the form" : ""));
+  };
+  Hooked->Throwing = true;
+  Headless->Click(*Hooked, 20, 20);
+  Settle();
+  EXPECT_EQ(reported, Lines(3, "refused by the form")) << "the move, the press and the release";
+  EXPECT_EQ(Log, Lines{}) << "no press or click for the control";
+  Application->OnException = nullptr;
 }
 
 TEST_F(PlatformFormHooks, InputIsInLogicalPixelsAtAnyScale) {

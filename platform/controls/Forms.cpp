@@ -365,14 +365,18 @@ void TCustomForm::MouseInput(const TMouseInput& input) {
   TMouseInput logical = input;
   if (!FScale.Unit()) logical.Pos = FScale.ToLogical(input.Pos);
   const TComponentRef self(this);
-  if (PreviewMouse(logical)) {
-    // A pointer the form keeps to itself is over none of its controls: the one it was over
-    // (before a designer's trial run ended, say) hears of its exit and shows no hint.
-    if (!self) return;
-    logical.Action = maLeave;
-  } else if (!self) {
+  bool taken = false;
+  try {
+    taken = PreviewMouse(logical);
+  } catch (...) {
+    // Reported as a control's handler's error is: the input goes no further.
+    ControlHost().HandleException(self ? this : nullptr);
     return;
   }
+  if (!self) return;
+  // A pointer the form keeps to itself is over none of its controls: the one it was over
+  // (before a designer's trial run ended, say) hears of its exit and shows no hint.
+  if (taken) logical.Action = maLeave;
   ControlHost().RouteMouse(*this, logical);
 }
 
