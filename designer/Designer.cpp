@@ -276,9 +276,10 @@ std::vector<TRect> TDesigner::Handles(const TControl& control) {
 
 void TDesigner::InvalidateOverlay() {
   if (!FForm) return;
+  // The control with its handles, which reach two pixels beyond its edges.
   for (TControl* c : Selection()) {
     const TPoint o = c->FormOrigin();
-    FForm->InvalidateRect(Bounds(o.X - 3, o.Y - 3, c->Width() + 6, c->Height() + 6));
+    FForm->InvalidateRect(Bounds(o.X - 2, o.Y - 2, c->Width() + 4, c->Height() + 4));
   }
   // The band's outline only: what it covers stays as painted.
   if (Banding()) {

@@ -17,7 +17,7 @@ using namespace bc;
 namespace {
 
 constexpr const char* kUsage =
-    "usage: bcdesign [--headless] [FILE.form]\n"
+    "usage: bcdesign [--headless | --exit-after-first-frame] [FILE.form]\n"
     "Shows the form that FILE describes as it will look, every component in the design state;\n"
     "a FILE that does not exist yet is a new empty form, saved there. Without FILE, a new empty\n"
     "form that cannot be saved. Pictures and sounds the form names are looked for beside FILE.\n"
@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "The designer's window beside the form: the palette (choose a class, then click or drag on\n"
     "the form to place it), the structure (choose a line to select it), the inspector (F11; Enter\n"
     "edits the chosen property) and the status line.\n"
-    "  --headless         reads FILE as the designer does, without a window, and ends\n";
+    "  --headless         reads FILE as the designer does, without a window, and ends\n"
+    "  --exit-after-first-frame  ends once both windows are first shown (for measuring)\n";
 
 int Usage(FILE* to, int status) {
   std::fputs(kUsage, to);
@@ -47,13 +48,15 @@ int Usage(FILE* to, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
+  bool headless = false, exitAfterFirstFrame = false;
   std::string file;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") return Usage(stdout, 0);
     if (arg == "--headless")
       headless = true;
+    else if (arg == "--exit-after-first-frame")
+      exitAfterFirstFrame = true;
     else if (arg.size() > 1 && arg[0] == '-')
       return Usage(stderr, 2);
     else if (file.empty())
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
       window.PlaceBeside(*designer.Form());
       Application->SetMainForm(&window);
       window.Show();
-      if (headless)
+      if (headless || exitAfterFirstFrame)
         Application->ProcessMessages();
       else
         Application->Run();

@@ -324,14 +324,16 @@ void Format(const TFormNode& node, int depth, std::string& out) {
   const std::string indent(2 * static_cast<size_t>(depth), ' ');
   out += indent + "object " + (node.Name.empty() ? "" : node.Name + ": ") + node.ClassName + "\n";
   for (const TFormProp& prop : node.Props) {
-    std::string text = FormatValue(prop.Value);
-    // Binary lines carry the indent of their property.
-    size_t at = 0;
-    while ((at = text.find('\n', at)) != std::string::npos) {
-      text.insert(at + 1, indent + "  ");
-      at += indent.size() + 3;
+    const std::string text = FormatValue(prop.Value);
+    out += indent + "  " + prop.Path + " = ";
+    // Binary lines carry the indent of their property, each copied once.
+    size_t from = 0;
+    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
+      out.append(text, from, at + 1 - from);
+      out += indent + "  ";
     }
-    out += indent + "  " + prop.Path + " = " + text + "\n";
+    out.append(text, from);
+    out += '\n';
   }
   for (const TFormNode& child : node.Children)
     Format(child, depth + 1, out);
