@@ -371,14 +371,24 @@ std::string FormatValue(const TPropValue& value) {
       out += (i ? ", " : "") + set->Names[i];
     return out + "]";
   }
+  // "{", each run of 32 bytes on a line of its own after two spaces, two digits a byte, "}":
+  // laid out at once, since a picture's data is most of a description.
   const auto& bytes = std::get<TBinary>(value);
-  std::string out = "{";
+  constexpr size_t kLineBytes = 32;
+  const size_t lines = (bytes.size() + kLineBytes - 1) / kLineBytes;
+  std::string out(2 + 3 * lines + 2 * bytes.size(), ' ');
+  char* at = out.data();
+  *at++ = '{';
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i % 32 == 0) out += "\n  ";
-    out += hex[bytes[i] >> 4];
-    out += hex[bytes[i] & 15];
+    if (i % kLineBytes == 0) {
+      *at = '\n';
+      at += 3;
+    }
+    *at++ = hex[bytes[i] >> 4];
+    *at++ = hex[bytes[i] & 15];
   }
-  return out + "}";
+  *at = '}';
+  return out;
 }
 
 std::string FormatFormText(const TFormNode& root) {
