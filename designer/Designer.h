@@ -1,7 +1,8 @@
 #pragma once
 // The designer's core: the form being designed, read from its description file in the design
-// state and written back to it through the library's writer. The program around it (main.cpp)
-// only shows the form; the tests drive this on the headless backend.
+// state, edited, and written back to it through the library's writer. The program (main.cpp)
+// shows the form and the designer's window (DesignerWindow.h) beside it; the tests drive both
+// on the headless backend.
 
 #include <functional>
 #include <memory>
