@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 
-#include <BitmapControls/Application.h>
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/Dialogs.h>
 #include <BitmapControls/Panel.h>
-#include <BitmapControls/Streaming.h>
 #include "Designer.h"
 
 using namespace bc;
@@ -115,7 +112,7 @@ TDesignerWindow::~TDesignerWindow() {
   FDesigner.OnChanged = nullptr;
 }
 
-TLabel* TDesignerWindow::Heading(const std::string& caption, int& top) {
+void TDesignerWindow::Heading(const std::string& caption, int& top) {
   auto* label = new TLabel(this);
   label->SetParent(this);
   label->SetCaption(caption);
@@ -123,7 +120,6 @@ TLabel* TDesignerWindow::Heading(const std::string& caption, int& top) {
   label->SetBounds(0, top, kWidth, label->Height() + kMargin);
   label->SetAlign(alTop);
   top += label->Height();
-  return label;
 }
 
 TListBox* TDesignerWindow::List(const std::string& hint, int rows, int& top) {

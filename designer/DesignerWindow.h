@@ -58,7 +58,7 @@ class TDesignerWindow : public bc::TForm {
   bool CloseQuery() override;
 
  private:
-  bc::TLabel* Heading(const std::string& caption, int& top);
+  void Heading(const std::string& caption, int& top);
   bc::TListBox* List(const std::string& hint, int rows, int& top);
   void DesignerChanged();
   void UpdateStructure();
