@@ -198,13 +198,13 @@ bool TOpenDialog::GoTo(const std::string& folder) {
 }
 
 void TOpenDialog::ShowListing(const std::string& folder, std::vector<TFileEntry> entries) {
+  std::vector<std::string> lines;
+  lines.reserve(entries.size());
+  for (const TFileEntry& e : entries)
+    lines.push_back(LineOf(e));
   const fs::path from = FFolder;
   FFolder = folder;
   FEntries = std::move(entries);
-  std::vector<std::string> lines;
-  lines.reserve(FEntries.size());
-  for (const TFileEntry& e : FEntries)
-    lines.push_back(LineOf(e));
   FList->SetItemIndex(-1);
   FList->SetItems(std::move(lines));
   FList->SetTopIndex(0);
