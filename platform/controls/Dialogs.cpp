@@ -50,6 +50,19 @@ void Draw3DFrame(TCanvas& c, const TRect& r, bool sunken) {
   c.Line(r.Right - 1, r.Bottom - 1, r.Left - 1, r.Bottom - 1);
 }
 
+const char* KindButtonCaption(TMsgDlgBtn kind) {
+  switch (kind) {
+    case mbYes:
+      return "Yes";
+    case mbNo:
+      return "No";
+    case mbCancel:
+      return "Cancel";
+    default:
+      return "OK";
+  }
+}
+
 int RowWidth(int buttons) {
   return buttons * kButtonWidth + std::max(buttons - 1, 0) * kButtonGap;
 }
@@ -72,22 +85,19 @@ int ModalResultOf(TMsgDlgBtn button) {
 // ---- TDialogButton ----
 
 TDialogButton::TDialogButton(TComponent* AOwner, TMsgDlgBtn kind)
-    : TWinControl(AOwner), FKind(kind) {
+    : TWinControl(AOwner),
+      FKind(kind),
+      FCaption(KindButtonCaption(kind)),
+      FModalResult(ModalResultOf(kind)) {
   SetControlStyle({csCaptureMouse, csClickEvents, csOpaque});
   SetBounds(0, 0, kButtonWidth, kButtonHeight);
 }
 
-const char* TDialogButton::Caption() const {
-  switch (FKind) {
-    case mbYes:
-      return "Yes";
-    case mbNo:
-      return "No";
-    case mbCancel:
-      return "Cancel";
-    default:
-      return "OK";
-  }
+void TDialogButton::SetCaption(const std::string& value) {
+  if (value == FCaption) return;
+  FCaption = value;
+  Invalidate();
+  Announce(*this, acName);
 }
 
 void TDialogButton::PaintWindow(TCanvas& canvas) {
@@ -96,9 +106,8 @@ void TDialogButton::PaintWindow(TCanvas& canvas) {
   if (Parent()) canvas.Font = Parent()->FontForChildren();
   canvas.Font.Color = clWindowText;
   canvas.Brush.Style = bsClear;
-  const std::string caption = Caption();
-  canvas.TextOut((Width() - canvas.TextWidth(caption)) / 2 + FDown,
-                 (Height() - canvas.TextHeight(caption)) / 2 + FDown, caption);
+  canvas.TextOut((Width() - canvas.TextWidth(FCaption)) / 2 + FDown,
+                 (Height() - canvas.TextHeight(FCaption)) / 2 + FDown, FCaption);
 }
 
 void TDialogButton::SetDown(bool value) {
@@ -141,7 +150,8 @@ void TDialogButton::Click() {
   const TComponentRef self(this);
   TWinControl::Click();
   if (!self) return;
-  if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(ModalResultOf(FKind));
+  if (FModalResult == mrNone) return;
+  if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
 }
 
 void TDialogButton::KeyDown(uint16_t& key, TShiftState shift) {
@@ -167,7 +177,7 @@ void TDialogButton::KeyDown(uint16_t& key, TShiftState shift) {
 void TDialogButton::DescribeAccessible(TAccessible& info) const {
   TWinControl::DescribeAccessible(info);
   info.Role = arPushButton;
-  info.Name = Caption();
+  info.Name = FCaption;
   info.Clickable = true;
   if (FDown) info.States.Include(asPressed);
 }
@@ -296,13 +306,17 @@ void TMessageBox::DescribeAccessible(TAccessible& info) const {
   info.Description = FText;
 }
 
+void PlaceOverActiveForm(TCustomForm& dialog) {
+  for (const TCustomForm* f : TCustomForm::AllForms())
+    if (f != &dialog && f->Active() && f->Visible())
+      dialog.SetBounds(f->Left() + (f->Width() - dialog.Width()) / 2,
+                       f->Top() + (f->Height() - dialog.Height()) / 2, dialog.Width(),
+                       dialog.Height());
+}
+
 namespace {
 int ShowBox(std::unique_ptr<TMessageBox> box) {
-  // Over the form the user is working with.
-  for (const TCustomForm* f : TCustomForm::AllForms())
-    if (f->Active() && f->Visible())
-      box->SetBounds(f->Left() + (f->Width() - box->Width()) / 2,
-                     f->Top() + (f->Height() - box->Height()) / 2, box->Width(), box->Height());
+  PlaceOverActiveForm(*box);
   return box->ShowModal();
 }
 }  // namespace

@@ -24,8 +24,13 @@ class TDialogButton : public TWinControl {
   const char* ClassName() const override { return "TDialogButton"; }
 
   TMsgDlgBtn Kind() const { return FKind; }
-  // "Yes", "No", "OK" or "Cancel".
-  const char* Caption() const;
+  // The kind's: "Yes", "No", "OK" or "Cancel", until a dialog gives the button one of its own.
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value);
+  // What choosing the button answers its form: the kind's (ModalResultOf) until set. mrNone
+  // leaves the form open, for a button whose OnClick decides whether the dialog is answered.
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int value) { FModalResult = value; }
   // Shows pressed: held down by the mouse with the pointer on it.
   bool Down() const { return FDown; }
 
@@ -43,6 +48,8 @@ class TDialogButton : public TWinControl {
  private:
   void SetDown(bool value);
   TMsgDlgBtn FKind;
+  std::string FCaption;
+  int FModalResult;
   bool FHeld = false;
   bool FDown = false;
 };
@@ -83,6 +90,9 @@ class TMessageBox : public TCustomForm {
   TMsgDlgType FKind;
   TMsgDlgButtons FButtons;
 };
+
+// Puts a dialog about to be shown over the middle of the form the user is working with.
+void PlaceOverActiveForm(TCustomForm& dialog);
 
 // Shows the box with the caption of its kind ("Error" for mtError) and the buttons asked for, and
 // waits until it is answered: the modal result of the button chosen.
