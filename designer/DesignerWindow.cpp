@@ -5,7 +5,9 @@
 
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/Dialogs.h>
+#include <BitmapControls/FileDialog.h>
 #include <BitmapControls/Panel.h>
+#include <BitmapControls/Picture.h>
 #include "Designer.h"
 
 using namespace bc;
@@ -62,13 +64,15 @@ TDesignerWindow::TDesignerWindow(TDesigner& designer)
   // The inspector takes what the window's height leaves.
   FProperties->SetAlign(alClient);
   FProperties->OnChange = [this](TObject*) { EditProperty(FProperties->ItemIndex()); };
-  // A double click on a Boolean turns it over.
+  // A double click on a Boolean turns it over, on a picture opens a file for it.
   FProperties->OnDblClick = [this](TObject*) {
     const int i = FProperties->ItemIndex();
     if (i < 0 || i >= static_cast<int>(FRows.size())) return;
-    const TInspectorRow& row = FRows[static_cast<size_t>(i)];
-    if (row.Kind != TPropKind::Boolean) return;
-    Reporting([&] { FInspector.Apply(row.Name, row.Value == "True" ? "False" : "True"); });
+    const TInspectorRow row = FRows[static_cast<size_t>(i)];
+    if (row.Kind == TPropKind::Boolean)
+      Reporting([&] { FInspector.Apply(row.Name, row.Value == "True" ? "False" : "True"); });
+    else if (row.Kind == TPropKind::Binary)
+      OpenPicture(row.Name);
   };
 
   // The status line lies at the bottom, the value field above it.
@@ -268,6 +272,15 @@ void TDesignerWindow::UpdateStatus() {
   FStatus->SetCaption(text);
 }
 
+void TDesignerWindow::OpenPicture(const std::string& property) {
+  TOpenDialog dialog;
+  dialog.Title = "Picture for " + property;
+  dialog.Filter = GraphicFileExtensions();
+  if (!FDesigner.FileName().empty())
+    dialog.InitialDir = std::filesystem::path(FDesigner.FileName()).parent_path().string();
+  if (dialog.Execute()) Reporting([&] { FInspector.LoadPicture(property, dialog.FileName()); });
+}
+
 void TDesignerWindow::PlaceFromPalette() {
   const int i = FPalette->ItemIndex();
   if (i <= 0 || !FDesigner.Form()) return;
@@ -296,7 +309,11 @@ void TDesignerWindow::KeyDown(uint16_t& key, TShiftState shift) {
   } else if (focused == FProperties && key == VK_RETURN && shift == none) {
     TWinControl* field =
         FValueChoice->Visible() ? static_cast<TWinControl*>(FValueChoice) : FValueField;
-    if (field->Enabled()) SetActiveControl(field);
+    const int i = FProperties->ItemIndex();
+    if (i >= 0 && FRows[static_cast<size_t>(i)].Kind == TPropKind::Binary)
+      OpenPicture(FRows[static_cast<size_t>(i)].Name);
+    else if (field->Enabled())
+      SetActiveControl(field);
   } else if (focused == FPalette && key == VK_RETURN && shift == none) {
     PlaceFromPalette();
   } else if (focused == FStructure && key == VK_DELETE && shift == none) {

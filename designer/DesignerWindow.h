@@ -52,8 +52,8 @@ class TDesignerWindow : public bc::TForm {
 
   // F9, F11 (to the inspector), Ctrl+S, Ctrl+Z and Ctrl+Y wherever the focus is; Enter in the
   // palette places its class, Delete and Ctrl+C, X, V in the structure act on the selection,
-  // Enter in the inspector goes to the value field, where Enter and Escape apply and take back
-  // what was typed.
+  // Enter in the inspector goes to the value field (on a picture, opens a file for it), where
+  // Enter and Escape apply and take back what was typed.
   void KeyDown(uint16_t& key, bc::TShiftState shift) override;
   bool CloseQuery() override;
 
@@ -65,6 +65,9 @@ class TDesignerWindow : public bc::TForm {
   void UpdateProperties();
   void UpdateStatus();
   void PlaceFromPalette();
+  // The file dialog, in the form's folder, for a picture property; the file chosen is loaded
+  // into it.
+  void OpenPicture(const std::string& property);
   // Runs an action of the designer, its error shown in a box and the status line.
   template <class F>
   void Reporting(F action);

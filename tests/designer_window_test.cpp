@@ -9,6 +9,7 @@
 
 #include <BitmapControls/BtnAni.h>
 #include <BitmapControls/Dialogs.h>
+#include <BitmapControls/FileDialog.h>
 #include "DesignerFixture.h"
 #include "DesignerWindow.h"
 
@@ -274,6 +275,56 @@ TEST_F(DesignerWindow, ItsViewsAreOnTheAccessibilityTreeWithWhatTheyAreFor) {
       {arText, "Enter writes it into the property, Escape takes it back"},
       {arComboBox, "Choosing one writes it into the property"}};
   EXPECT_EQ(views, expected);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kImage = R"(object Pictured: TForm1
+  Left = 0
+  Top = 0
+  Width = 308
+  Height = 227
+  object Strip: TImageAni
+    Left = 16
+    Top = 16
+    Width = 40
+    Height = 40
+  end
+end
+)";
+
+TEST_F(DesignerWindow, APicturesRowOpensTheFileDialogInTheFormsFolderAndLoadsTheFileChosen) {
+  Open(File = Write("pictured.form", kImage));
+  WriteFile(TempPath("strip.bmp"), MakeStrip(10, 10, {clRed, clLime, clBlue})->SaveToBytes());
+  ClickOn("Strip");
+  Window->UpdateViews();
+  ChooseRow("Picture");
+  const std::string before = Designer.Description();
+  std::vector<std::string> shown;
+  Headless->OnModal = [&](TCustomForm& form) {
+    auto* dialog = dynamic_cast<TOpenDialog*>(&form);
+    if (!dialog) return;
+    shown.push_back(dialog->Folder());
+    for (const TFileEntry& e : dialog->Entries())
+      shown.push_back(e.Name);
+    dialog->NameEdit()->SetText("strip.bmp");
+    dialog->SetActiveControl(dialog->NameEdit());
+    Headless->PressKey(*dialog, VK_RETURN);
+  };
+  Window->SetActiveControl(&Window->Properties());
+  Headless->PressKey(*Window, VK_RETURN);
+  Headless->OnModal = nullptr;
+  // Only the pictures of the form's folder are offered.
+  const std::vector<std::string> expected{std::filesystem::path(File).parent_path().string(), "..",
+                                          "strip.bmp"};
+  EXPECT_EQ(shown, expected);
+  EXPECT_NE(Designer.Description(), before);
+  Window->UpdateViews();
+  EXPECT_EQ(Window->ValueField().Text(), "TBitmap 30 x 10");
+  Headless->PressKey(Form(), 'Z', {ssCtrl});
+  EXPECT_EQ(Designer.Description(), before) << "the load is one change to undo";
 }
 
 }  // namespace

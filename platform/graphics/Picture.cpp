@@ -71,6 +71,14 @@ TGraphicFactory GraphicKindForExtension(const std::string& ext) {
   return nullptr;
 }
 
+std::vector<std::string> GraphicFileExtensions() {
+  std::vector<std::string> extensions;
+  for (const auto& k : Kinds())
+    for (const char* e : k.Extensions)
+      extensions.push_back(e);
+  return extensions;
+}
+
 TGraphicFactory GraphicKindForClassName(const std::string& className) {
   for (const auto& k : Kinds())
     if (k.ClassName && className == k.ClassName) return k.Make;

@@ -92,6 +92,8 @@ class TPicture : public TPersistent {
 // bitmaps, icons, metafiles and the formats TPngImage reads.
 using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 TGraphicFactory GraphicKindForExtension(const std::string& ext);
+// Every extension the loader knows (without dot), for a file dialog's filter.
+std::vector<std::string> GraphicFileExtensions();
 TGraphicFactory GraphicKindForClassName(const std::string& className);
 
 // The table entry of a control's picture: stored as picture data while it holds a graphic, and
