@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include <BitmapControls/Backend.h>
 #include <BitmapControls/Dialogs.h>
@@ -24,7 +25,7 @@ constexpr int kIndent = 2;
 
 // The value of a row as the value field offers it: a choice from a list where the value can be
 // nothing else, typed text otherwise (colours take numbers too, sets several names).
-bool OffersChoice(const TInspectorRow& row) {
+bool OffersChoice(const TPropertyRow& row) {
   return !row.Choices.empty() &&
          (row.Kind == TPropKind::Boolean || row.Kind == TPropKind::Enumeration);
 }
@@ -32,7 +33,7 @@ bool OffersChoice(const TInspectorRow& row) {
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(TDesigner& designer)
-    : TForm(nullptr), FDesigner(designer), FInspector(designer) {
+    : TForm(nullptr), FDesigner(designer), FEditor(designer) {
   SetName("DesignerWindow");
   SetCaption("bcdesign");
   SetKeyPreview(true);
@@ -68,9 +69,9 @@ TDesignerWindow::TDesignerWindow(TDesigner& designer)
   FProperties->OnDblClick = [this](TObject*) {
     const int i = FProperties->ItemIndex();
     if (i < 0 || i >= static_cast<int>(FRows.size())) return;
-    const TInspectorRow row = FRows[static_cast<size_t>(i)];
+    const TPropertyRow row = FRows[static_cast<size_t>(i)];
     if (row.Kind == TPropKind::Boolean)
-      Reporting([&] { FInspector.Apply(row.Name, row.Value == "True" ? "False" : "True"); });
+      Reporting([&] { FEditor.Apply(row.Name, row.Value == "True" ? "False" : "True"); });
     else if (row.Kind == TPropKind::Binary)
       OpenPicture(row.Name);
   };
@@ -173,16 +174,20 @@ void TDesignerWindow::UpdateStructure() {
     FStructure->SetItems({});
     return;
   }
+  // Controls under their parent, in the form's own order of its components; sorted out once.
+  std::unordered_map<const TComponent*, std::vector<TComponent*>> held;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    TComponent* child = form->Components(i);
+    const TComponent* parent = child->GetParentComponent();
+    held[parent ? parent : form].push_back(child);
+  }
   const auto add = [&](auto& self, TComponent& c, int depth) -> void {
     FStructureNames.push_back(c.Name());
     lines.push_back(std::string(static_cast<size_t>(depth * kIndent), ' ') + c.Name() + ": " +
                     c.ClassName());
-    // Controls under their parent, in the form's own order of its components.
-    for (int i = 0; i < form->ComponentCount(); ++i) {
-      TComponent* child = form->Components(i);
-      TComponent* parent = child->GetParentComponent();
-      if (parent == &c || (&c == form && !parent)) self(self, *child, depth + 1);
-    }
+    if (const auto children = held.find(&c); children != held.end())
+      for (TComponent* child : children->second)
+        self(self, *child, depth + 1);
   };
   add(add, *form, 0);
   FStructure->SetItems(std::move(lines));
@@ -197,10 +202,10 @@ void TDesignerWindow::UpdateStructure() {
 }
 
 void TDesignerWindow::UpdateProperties() {
-  FRows = FDesigner.Form() ? FInspector.Rows() : std::vector<TInspectorRow>{};
+  FRows = FDesigner.Form() ? FEditor.Rows() : std::vector<TPropertyRow>{};
   std::vector<std::string> lines;
   int editing = -1;
-  for (const TInspectorRow& row : FRows) {
+  for (const TPropertyRow& row : FRows) {
     if (row.Name == FEditing) editing = static_cast<int>(lines.size());
     lines.push_back(row.Name + " = " + (row.Mixed ? "..." : row.Value));
   }
@@ -211,7 +216,7 @@ void TDesignerWindow::UpdateProperties() {
 
 void TDesignerWindow::EditProperty(int index) {
   const bool valid = index >= 0 && index < static_cast<int>(FRows.size());
-  const TInspectorRow* row = valid ? &FRows[static_cast<size_t>(index)] : nullptr;
+  const TPropertyRow* row = valid ? &FRows[static_cast<size_t>(index)] : nullptr;
   FEditing = row ? row->Name : std::string();
   const bool choice = row && OffersChoice(*row);
   FValueChoice->SetVisible(choice);
@@ -234,9 +239,9 @@ void TDesignerWindow::ApplyValue() {
   const std::string name = FEditing;
   // The value as shown is no edit (a picture's row shows its kind and size, not a file name).
   const auto row = std::find_if(FRows.begin(), FRows.end(),
-                                [&](const TInspectorRow& r) { return r.Name == name; });
+                                [&](const TPropertyRow& r) { return r.Name == name; });
   if (row != FRows.end() && !row->Mixed && row->Value == text) return;
-  Reporting([&] { FInspector.Apply(name, text); });
+  Reporting([&] { FEditor.Apply(name, text); });
 }
 
 template <class F>
@@ -278,7 +283,7 @@ void TDesignerWindow::OpenPicture(const std::string& property) {
   dialog.Filter = GraphicFileExtensions();
   if (!FDesigner.FileName().empty())
     dialog.InitialDir = std::filesystem::path(FDesigner.FileName()).parent_path().string();
-  if (dialog.Execute()) Reporting([&] { FInspector.LoadPicture(property, dialog.FileName()); });
+  if (dialog.Execute()) Reporting([&] { FEditor.LoadPicture(property, dialog.FileName()); });
 }
 
 void TDesignerWindow::PlaceFromPalette() {

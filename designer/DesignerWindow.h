@@ -13,7 +13,7 @@
 #include <BitmapControls/Label.h>
 #include <BitmapControls/ListBox.h>
 #include <BitmapControls/Panel.h>
-#include "Inspector.h"
+#include "PropertyEditor.h"
 
 class TDesigner;
 
@@ -73,7 +73,7 @@ class TDesignerWindow : public bc::TForm {
   void Reporting(F action);
 
   TDesigner& FDesigner;
-  TInspector FInspector;
+  TPropertyEditor FEditor;
   bc::TListBox* FPalette;
   bc::TListBox* FStructure;
   bc::TListBox* FProperties;
@@ -82,7 +82,7 @@ class TDesignerWindow : public bc::TForm {
   bc::TComboBox* FValueChoice;
   bc::TLabel* FStatus;
   bc::TTimer* FViewTimer;
-  std::vector<TInspectorRow> FRows;
+  std::vector<TPropertyRow> FRows;
   // The structure's lines, by component name; the first is the form.
   std::vector<std::string> FStructureNames;
   // The property the value field edits.

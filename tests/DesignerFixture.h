@@ -11,6 +11,43 @@
 #include "Designer.h"
 #include "TestSupport.h"
 
+// Two panels side by side, and a third holding a fourth, on a white form; more objects, when
+// given, lie after them.
+inline std::string BoxesForm(const std::string& more = {}) {
+  return R"(object Boxes: TForm1
+  Left = 0
+  Top = 0
+  Width = 308
+  Height = 227
+  Color = clWhite
+  object A: TPanel
+    Left = 16
+    Top = 16
+    Width = 40
+    Height = 24
+  end
+  object B: TPanel
+    Left = 80
+    Top = 16
+    Width = 40
+    Height = 24
+  end
+  object Host: TPanel
+    Left = 16
+    Top = 64
+    Width = 120
+    Height = 60
+    object Child: TPanel
+      Left = 8
+      Top = 8
+      Width = 32
+      Height = 16
+    end
+  end
+)" + more +
+         "end\n";
+}
+
 class DesignerTest : public HeadlessTest {
  protected:
   using Names = std::vector<std::string>;

@@ -8,45 +8,14 @@
 
 namespace {
 
-// Two panels, a third holding a fourth, and a button whose class name with 2 is taken.
-const char* const kBoxes = R"(object Boxes: TForm1
-  Left = 0
-  Top = 0
-  Width = 308
-  Height = 227
-  Color = clWhite
-  object A: TPanel
-    Left = 16
-    Top = 16
-    Width = 40
-    Height = 24
-  end
-  object B: TPanel
-    Left = 80
-    Top = 16
-    Width = 40
-    Height = 24
-  end
-  object Host: TPanel
-    Left = 16
-    Top = 64
-    Width = 120
-    Height = 60
-    object Child: TPanel
-      Left = 8
-      Top = 8
-      Width = 32
-      Height = 16
-    end
-  end
-  object BtnAni2: TBtnAni
+// The boxes with a button whose class name with 2 is taken.
+const std::string kBoxes = BoxesForm(R"(  object BtnAni2: TBtnAni
     Left = 160
     Top = 16
     Width = 40
     Height = 24
   end
-end
-)";
+)");
 
 class DesignerClipboard : public DesignerTest {
  protected:

@@ -11,45 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Two panels side by side, and a third holding a fourth, on a white form.
-const char* const kBoxes = R"(object Boxes: TForm1
-  Left = 0
-  Top = 0
-  Width = 308
-  Height = 227
-  Color = clWhite
-  object A: TPanel
-    Left = 16
-    Top = 16
-    Width = 40
-    Height = 24
-  end
-  object B: TPanel
-    Left = 80
-    Top = 16
-    Width = 40
-    Height = 24
-  end
-  object Host: TPanel
-    Left = 16
-    Top = 64
-    Width = 120
-    Height = 60
-    object Child: TPanel
-      Left = 8
-      Top = 8
-      Width = 32
-      Height = 16
-    end
-  end
-end
-)";
-
 class DesignerEdit : public DesignerTest {
  protected:
   void SetUp() override {
     DesignerTest::SetUp();
-    File = Write("boxes.form", kBoxes);
+    File = Write("boxes.form", BoxesForm());
     Designer.Open(File);
     Settle();
   }

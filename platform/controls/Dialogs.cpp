@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <BitmapControls/Panel.h>
+
 namespace bc {
 
 namespace {
@@ -39,15 +41,6 @@ TColor IconColor(TMsgDlgType kind) {
     default:
       return RGB(0x20, 0x50, 0xC0);
   }
-}
-
-void Draw3DFrame(TCanvas& c, const TRect& r, bool sunken) {
-  c.Pen.Color = sunken ? clBtnShadow : clBtnHighlight;
-  c.Line(r.Left, r.Bottom - 1, r.Left, r.Top);
-  c.Line(r.Left, r.Top, r.Right - 1, r.Top);
-  c.Pen.Color = sunken ? clBtnHighlight : cl3DDkShadow;
-  c.Line(r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1);
-  c.Line(r.Right - 1, r.Bottom - 1, r.Left - 1, r.Bottom - 1);
 }
 
 const char* KindButtonCaption(TMsgDlgBtn kind) {
@@ -102,7 +95,8 @@ void TDialogButton::SetCaption(const std::string& value) {
 
 void TDialogButton::PaintWindow(TCanvas& canvas) {
   TWinControl::PaintWindow(canvas);
-  Draw3DFrame(canvas, ClientRect(), FDown);
+  Frame3D(canvas, ClientRect(), FDown ? clBtnShadow : clBtnHighlight,
+          FDown ? clBtnHighlight : cl3DDkShadow, 1);
   if (Parent()) canvas.Font = Parent()->FontForChildren();
   canvas.Font.Color = clWindowText;
   canvas.Brush.Style = bsClear;

@@ -11,7 +11,7 @@
 class TDesigner;
 
 // One published property as the inspector shows it.
-struct TInspectorRow {
+struct TPropertyRow {
   // As a description names it: "Left", "Font.Style", "Picture".
   std::string Name;
   bc::TPropKind Kind = bc::TPropKind::Integer;
@@ -25,15 +25,15 @@ struct TInspectorRow {
   std::vector<std::string> Choices;
 };
 
-class TInspector {
+class TPropertyEditor {
  public:
-  explicit TInspector(TDesigner& designer) : FDesigner(designer) {}
+  explicit TPropertyEditor(TDesigner& designer) : FDesigner(designer) {}
 
   // The components shown: the selected ones, or the form when none is selected.
   std::vector<bc::TComponent*> Targets() const;
   // The properties the targets share (by name and kind), in the first target's table order;
   // Name only for a single target, since no two components may share one.
-  std::vector<TInspectorRow> Rows() const;
+  std::vector<TPropertyRow> Rows() const;
   // Writes text into the property of every target, as one change that can be undone, through
   // the property's writer: the text is a number or a name for ordinals (a colour's name or
   // number, True or False), the string itself for strings, "[a, b]" or "a, b" for sets, a

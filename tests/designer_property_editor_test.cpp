@@ -10,7 +10,7 @@
 #include <BitmapControls/Label.h>
 #include <BitmapControls/Picture.h>
 #include "DesignerFixture.h"
-#include "Inspector.h"
+#include "PropertyEditor.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +60,7 @@ const char* const kShop = R"(object Shop: TForm1
 end
 )";
 
-class DesignerInspector : public DesignerTest {
+class DesignerPropertyEditor : public DesignerTest {
  protected:
   void SetUp() override {
     DesignerTest::SetUp();
@@ -79,34 +79,34 @@ class DesignerInspector : public DesignerTest {
       components.push_back(&Component(n.c_str()));
     Designer.SelectComponents(components);
   }
-  std::optional<TInspectorRow> Row(const std::string& name) {
-    for (TInspectorRow& row : Inspector.Rows())
+  std::optional<TPropertyRow> Row(const std::string& name) {
+    for (TPropertyRow& row : Editor.Rows())
       if (row.Name == name) return row;
     return std::nullopt;
   }
   // The row's value as a description line holds it: a string quoted.
   std::string RowLine(const std::string& name) {
-    const std::optional<TInspectorRow> row = Row(name);
+    const std::optional<TPropertyRow> row = Row(name);
     if (!row) return "no row " + name;
     return row->Kind == TPropKind::String ? QuoteString(row->Value) : row->Value;
   }
   Names RowNames() {
     Names names;
-    for (const TInspectorRow& row : Inspector.Rows())
+    for (const TPropertyRow& row : Editor.Rows())
       names.push_back(row.Name);
     return names;
   }
   // The message of what Apply refused, or "" when it was applied.
   std::string Refusal(const std::string& property, const std::string& text) {
     try {
-      Inspector.Apply(property, text);
+      Editor.Apply(property, text);
     } catch (const Exception& e) {
       return e.Message();
     }
     return {};
   }
 
-  TInspector Inspector{Designer};
+  TPropertyEditor Editor{Designer};
   std::string Original;
 };
 
@@ -114,12 +114,12 @@ bool Writable(const TPropInfo& p) {
   return p.Get && (p.Set || p.Link);
 }
 
-TEST_F(DesignerInspector, RowsFollowTheTableWithTheValuesTheWriterStores) {
+TEST_F(DesignerPropertyEditor, RowsFollowTheTableWithTheValuesTheWriterStores) {
   for (const char* name : {"Title", "Go"}) {
     SCOPED_TRACE(name);
     TComponent& c = Component(name);
     SelectNamed({name});
-    ASSERT_EQ(Inspector.Targets(), std::vector<TComponent*>{&c});
+    ASSERT_EQ(Editor.Targets(), std::vector<TComponent*>{&c});
     Names expected{"Name"};
     for (const TPropInfo& p : c.PublishedProperties())
       if (Writable(p)) expected.push_back(p.Name);
@@ -160,7 +160,7 @@ TEST_F(DesignerInspector, RowsFollowTheTableWithTheValuesTheWriterStores) {
 
   // Nothing selected: the form.
   Designer.SelectComponents({});
-  EXPECT_EQ(Inspector.Targets(), std::vector<TComponent*>{&Form()});
+  EXPECT_EQ(Editor.Targets(), std::vector<TComponent*>{&Form()});
   EXPECT_EQ(Row("Name")->Value, "Shop");
   EXPECT_EQ(Row("Caption")->Value, "Shop");
   EXPECT_EQ(Row("OnCreate")->Value, "ShopCreate");
@@ -168,7 +168,7 @@ TEST_F(DesignerInspector, RowsFollowTheTableWithTheValuesTheWriterStores) {
 }
 
 // Each case is applied to its component, checked against the writer's line, undone and redone.
-TEST_F(DesignerInspector, EveryKindOfEditIsStoredAsTheWriterWritesItAndUndoneInOneStep) {
+TEST_F(DesignerPropertyEditor, EveryKindOfEditIsStoredAsTheWriterWritesItAndUndoneInOneStep) {
   struct TCase {
     const char* Component;
     const char* Property;
@@ -202,7 +202,7 @@ TEST_F(DesignerInspector, EveryKindOfEditIsStoredAsTheWriterWritesItAndUndoneInO
     TComponent& target = Component(c.Component);
     SelectNamed({c.Component});
     const std::string before = StoredValue(target, c.Property);
-    Inspector.Apply(c.Property, c.Text);
+    Editor.Apply(c.Property, c.Text);
     EXPECT_EQ(StoredValue(target, c.Property), c.Stored);
     if (*c.Stored) {
       EXPECT_EQ(RowLine(c.Property), c.Stored);
@@ -220,12 +220,12 @@ TEST_F(DesignerInspector, EveryKindOfEditIsStoredAsTheWriterWritesItAndUndoneInO
 
   // The value a component has already is no change.
   SelectNamed({"Go"});
-  Inspector.Apply("Left", "8");
-  Inspector.Apply("BtnType", "bbBtn");
+  Editor.Apply("Left", "8");
+  Editor.Apply("BtnType", "bbBtn");
   EXPECT_FALSE(Designer.CanUndo());
 }
 
-TEST_F(DesignerInspector, APictureFileIsStoredAsPictureDataAndUndoneAndABadOneRefused) {
+TEST_F(DesignerPropertyEditor, APictureFileIsStoredAsPictureDataAndUndoneAndABadOneRefused) {
   WriteFile(TempPath("strip.bmp"), MakeStrip(10, 10, {clRed, clLime})->SaveToBytes());
   TPicture direct;
   direct.LoadFromFile(TempPath("strip.bmp"));
@@ -233,7 +233,7 @@ TEST_F(DesignerInspector, APictureFileIsStoredAsPictureDataAndUndoneAndABadOneRe
   ASSERT_NE(fs::current_path(), folder);
   SelectNamed({"Shot"});
   const std::string none = Row("Picture")->Value;
-  Inspector.Apply("Picture", "strip.bmp");
+  Editor.Apply("Picture", "strip.bmp");
   EXPECT_EQ(Row("Picture")->Value, "TBitmap 20 x 10") << "found beside the form's file";
   EXPECT_EQ(StoredValue(Component("Shot"), "Picture.Data"), FormatValue(direct.Data()));
   EXPECT_NE(Designer.Description().find("Picture.Data = {"), std::string::npos);
@@ -244,12 +244,12 @@ TEST_F(DesignerInspector, APictureFileIsStoredAsPictureDataAndUndoneAndABadOneRe
   EXPECT_EQ(Row("Picture")->Value, "TBitmap 20 x 10");
 
   // Empty text and "(none)" empty it; an absolute name is taken as it is.
-  Inspector.Apply("Picture", "(none)");
+  Editor.Apply("Picture", "(none)");
   EXPECT_EQ(Row("Picture")->Value, "(none)");
   EXPECT_EQ(StoredValue(Component("Shot"), "Picture.Data"), "");
-  Inspector.LoadPicture("Picture", TempPath("strip.bmp"));
+  Editor.LoadPicture("Picture", TempPath("strip.bmp"));
   EXPECT_EQ(Row("Picture")->Value, "TBitmap 20 x 10");
-  Inspector.Apply("Picture", "");
+  Editor.Apply("Picture", "");
   EXPECT_EQ(Row("Picture")->Value, "(none)");
 
   // A missing or broken file: the loader's own error, nothing changed or recorded.
@@ -278,7 +278,7 @@ TEST_F(DesignerInspector, APictureFileIsStoredAsPictureDataAndUndoneAndABadOneRe
   image->SetName("Image1");
   image->SetParent(fresh.Form());
   fresh.SelectComponents({image});
-  TInspector inspector(fresh);
+  TPropertyEditor inspector(fresh);
   fs::current_path(folder);
   EXPECT_NO_THROW(inspector.Apply("Picture", "strip.bmp"));
   fs::current_path(working);
@@ -286,7 +286,7 @@ TEST_F(DesignerInspector, APictureFileIsStoredAsPictureDataAndUndoneAndABadOneRe
 }
 
 // Every refusal carries the reader's message, and every target keeps its value.
-TEST_F(DesignerInspector, RefusedValuesLeaveEveryTargetAsItWasAndNothingToUndo) {
+TEST_F(DesignerPropertyEditor, RefusedValuesLeaveEveryTargetAsItWasAndNothingToUndo) {
   struct TCase {
     Names Targets;
     const char* Property;
@@ -352,14 +352,14 @@ TEST_F(DesignerInspector, RefusedValuesLeaveEveryTargetAsItWasAndNothingToUndo) 
   // A frame count out of range is the control's own error box while reading too: the count
   // stays, and there is nothing to undo.
   SelectNamed({"Shot"});
-  Inspector.Apply("FrameCount", "0");
+  Editor.Apply("FrameCount", "0");
   ASSERT_EQ(Headless->Boxes.size(), 1u);
   EXPECT_EQ(Headless->Boxes[0].Text, "FrameCount out of range(1~999)");
   EXPECT_EQ(Designer.Description(), Original);
   EXPECT_FALSE(Designer.CanUndo());
 }
 
-TEST_F(DesignerInspector, SeveralSelectedShowWhatTheyShareMixedWhereTheyDifferAndTakeOneEdit) {
+TEST_F(DesignerPropertyEditor, SeveralSelectedShowWhatTheyShareMixedWhereTheyDifferAndTakeOneEdit) {
   SelectNamed({"Go", "Title"});
   const Names shared = RowNames();
   EXPECT_EQ(Row("Left")->Value, "8");
@@ -383,7 +383,7 @@ TEST_F(DesignerInspector, SeveralSelectedShowWhatTheyShareMixedWhereTheyDifferAn
   EXPECT_TRUE(std::ranges::is_sorted(places));
   EXPECT_GT(shared.size(), 10u);
 
-  Inspector.Apply("Top", "100");
+  Editor.Apply("Top", "100");
   EXPECT_EQ(Get("Go").Top(), 100);
   EXPECT_EQ(Get("Title").Top(), 100);
   EXPECT_EQ(Row("Top")->Value, "100");
@@ -395,9 +395,9 @@ TEST_F(DesignerInspector, SeveralSelectedShowWhatTheyShareMixedWhereTheyDifferAn
   SelectNamed({"Go", "Stop"});
   EXPECT_TRUE(Row("Left")->Mixed);
   EXPECT_EQ(Row("BtnType")->Value, "bbBtn");
-  Inspector.Apply("Left", "200");
-  Inspector.Apply("FrameCount", "5");
-  Inspector.Apply("OnClick", "AnyClick");
+  Editor.Apply("Left", "200");
+  Editor.Apply("FrameCount", "5");
+  Editor.Apply("OnClick", "AnyClick");
   for (const char* name : {"Go", "Stop"}) {
     EXPECT_EQ(StoredValue(Component(name), "Left"), "200") << name;
     EXPECT_EQ(StoredValue(Component(name), "FrameCount"), "5") << name;
@@ -411,9 +411,9 @@ TEST_F(DesignerInspector, SeveralSelectedShowWhatTheyShareMixedWhereTheyDifferAn
   EXPECT_FALSE(Row("Left"));
 }
 
-TEST_F(DesignerInspector, ARenameKeepsTheRenamedSelectedAndIsUndoneWithItsSelection) {
+TEST_F(DesignerPropertyEditor, ARenameKeepsTheRenamedSelectedAndIsUndoneWithItsSelection) {
   SelectNamed({"Go"});
-  Inspector.Apply("Name", "Start");
+  Editor.Apply("Name", "Start");
   EXPECT_EQ(Selected(), Names{"Start"});
   EXPECT_EQ(Form().FindComponent("Go"), nullptr);
   EXPECT_EQ(Row("Name")->Value, "Start");
@@ -423,13 +423,13 @@ TEST_F(DesignerInspector, ARenameKeepsTheRenamedSelectedAndIsUndoneWithItsSelect
   EXPECT_EQ(Designer.Description(), Original);
   Designer.Redo();
   EXPECT_EQ(Selected(), Names{"Start"});
-  Inspector.Apply("Name", "Start");
+  Editor.Apply("Name", "Start");
   Designer.Undo();
   EXPECT_FALSE(Designer.CanUndo()) << "the same name is no change";
 
   // The form, with nothing selected, is renamed under the class its description gives.
   Designer.SelectComponents({});
-  Inspector.Apply("Name", "Store");
+  Editor.Apply("Name", "Store");
   EXPECT_EQ(Form().Name(), "Store");
   EXPECT_TRUE(Selected().empty());
   EXPECT_EQ(Designer.Description().rfind("object Store: TForm1\n", 0), 0u);

@@ -1,4 +1,4 @@
-#include "Inspector.h"
+#include "PropertyEditor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,15 +96,15 @@ TPropValue ValueOf(TPropKind kind, const std::string& text) {
 
 }  // namespace
 
-std::vector<TComponent*> TInspector::Targets() const {
+std::vector<TComponent*> TPropertyEditor::Targets() const {
   std::vector<TComponent*> targets = FDesigner.SelectedComponents();
   if (targets.empty() && FDesigner.Form()) targets.push_back(FDesigner.Form());
   return targets;
 }
 
-std::vector<TInspectorRow> TInspector::Rows() const {
+std::vector<TPropertyRow> TPropertyEditor::Rows() const {
   const std::vector<TComponent*> targets = Targets();
-  std::vector<TInspectorRow> rows;
+  std::vector<TPropertyRow> rows;
   if (targets.empty()) return rows;
   TComponent& first = *targets[0];
   for (const TPropInfo& p : first.PublishedProperties()) {
@@ -117,7 +117,7 @@ std::vector<TInspectorRow> TInspector::Rows() const {
     if (!std::all_of(targets.begin(), targets.end(),
                      [&](TComponent* c) { return Matching(*c, p); }))
       continue;
-    TInspectorRow row{p.Name, p.Kind, {}, false, ChoicesOf(p)};
+    TPropertyRow row{p.Name, p.Kind, {}, false, ChoicesOf(p)};
     const TPropValue value = p.StoredValue(first);
     row.Mixed = std::any_of(targets.begin() + 1, targets.end(), [&](TComponent* c) {
       return Matching(*c, p)->StoredValue(*c) != value;
@@ -128,7 +128,7 @@ std::vector<TInspectorRow> TInspector::Rows() const {
   return rows;
 }
 
-void TInspector::Apply(const std::string& property, const std::string& text) {
+void TPropertyEditor::Apply(const std::string& property, const std::string& text) {
   const std::vector<TComponent*> targets = Targets();
   if (targets.empty()) return;
   if (CompareText(property, kName) == 0) {
@@ -148,7 +148,7 @@ void TInspector::Apply(const std::string& property, const std::string& text) {
   Write(targets, property, ValueOf(p ? p->Kind : TPropKind::String, text));
 }
 
-void TInspector::LoadPicture(const std::string& property, const std::string& fileName) {
+void TPropertyEditor::LoadPicture(const std::string& property, const std::string& fileName) {
   const std::vector<TComponent*> targets = Targets();
   if (targets.empty()) return;
   fs::path path(fileName);
@@ -162,8 +162,8 @@ void TInspector::LoadPicture(const std::string& property, const std::string& fil
   Write(targets, property, picture.Data());
 }
 
-void TInspector::Write(const std::vector<TComponent*>& targets, const std::string& property,
-                       const TPropValue& value) {
+void TPropertyEditor::Write(const std::vector<TComponent*>& targets, const std::string& property,
+                            const TPropValue& value) {
   TDesignedForm& form = *FDesigner.Form();
   // A writer may take another target with it (a parent going takes its controls).
   const std::vector<TComponentRef<>> alive(targets.begin(), targets.end());
@@ -173,7 +173,7 @@ void TInspector::Write(const std::vector<TComponent*>& targets, const std::strin
   });
 }
 
-void TInspector::Rename(const std::vector<TComponent*>& targets, const std::string& name) {
+void TPropertyEditor::Rename(const std::vector<TComponent*>& targets, const std::string& name) {
   TDesignedForm& form = *FDesigner.Form();
   if (!IsIdentifier(name)) throw EReadError("Invalid component name '" + name + "'");
   const bool selected = targets[0] != &form;
